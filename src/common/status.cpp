@@ -1,0 +1,18 @@
+#include "common/status.h"
+
+namespace lintora {
+
+std::string Status::ToString() const {
+    const char* kind = "OK";
+    switch (code_) {
+        case Code::kOk: return kind;
+        case Code::kNotFound: kind = "Not found"; break;
+        case Code::kCorruption: kind = "Corruption"; break;
+        case Code::kNotSupported: kind = "Not supported"; break;
+        case Code::kInvalidArgument: kind = "Invalid argument"; break;
+        case Code::kIOError: kind = "IO error"; break;
+    }
+    return std::string(kind) + ": " + message_;
+}
+
+}  // namespace lintora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace lintora {
+
+// The result of an operation that can fail: success, or an error kind with a message that
+// says which file, where, and what is wrong.  Cheap to copy; compare with ok().
+class Status {
+public:
+    enum class Code { kOk, kNotFound, kCorruption, kNotSupported, kInvalidArgument, kIOError };
+
+    Status() = default;
+
+    static Status Ok() { return Status(); }
+    static Status NotFound(std::string msg) { return Status(Code::kNotFound, std::move(msg)); }
+    static Status Corruption(std::string msg) { return Status(Code::kCorruption, std::move(msg)); }
+    static Status NotSupported(std::string msg) {
+        return Status(Code::kNotSupported, std::move(msg));
+    }
+    static Status InvalidArgument(std::string msg) {
+        return Status(Code::kInvalidArgument, std::move(msg));
+    }
+    static Status IOError(std::string msg) { return Status(Code::kIOError, std::move(msg)); }
+
+    bool ok() const { return code_ == Code::kOk; }
+    Code code() const { return code_; }
+    bool IsNotFound() const { return code_ == Code::kNotFound; }
+    bool IsCorruption() const { return code_ == Code::kCorruption; }
+    bool IsNotSupported() const { return code_ == Code::kNotSupported; }
+    bool IsInvalidArgument() const { return code_ == Code::kInvalidArgument; }
+    bool IsIOError() const { return code_ == Code::kIOError; }
+
+    const std::string& message() const { return message_; }
+
+    // "Corruption: file.wrd: page 7: row 3 runs past the page end"
+    std::string ToString() const;
+
+private:
+    Status(Code code, std::string msg) : code_(code), message_(std::move(msg)) {}
+
+    Code code_ = Code::kOk;
+    std::string message_;
+};
+
+}  // namespace lintora

@@ -1,0 +1,126 @@
+#include "common/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace lintora {
+namespace {
+
+// RAII holder for an iconv descriptor.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+// Length of the UTF-8 sequence starting at s[i], or 0 when it is not well-formed.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    const uint8_t b0 = byte(i);
+    if (b0 < 0x80) return 1;
+    size_t len = 0;
+    uint32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t len = Utf8SequenceLength(bytes, i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string Utf8ToGbk(std::string_view utf8, bool* lossy) {
+    if (lossy) *lossy = false;
+    Converter conv("GBK", "UTF-8");
+    std::string out;
+    out.reserve(utf8.size());
+    // Convert one character at a time so that an unmappable one becomes a single '?'.
+    char buf[8];
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t len = Utf8SequenceLength(utf8, i);
+        if (len == 1) {
+            out.push_back(utf8[i]);
+            i += 1;
+            continue;
+        }
+        bool mapped = false;
+        if (len > 0 && conv.valid()) {
+            char* in = const_cast<char*>(utf8.data() + i);
+            size_t in_left = len;
+            char* dst = buf;
+            size_t out_left = sizeof buf;
+            if (iconv(conv.get(), &in, &in_left, &dst, &out_left) != static_cast<size_t>(-1) &&
+                in_left == 0) {
+                out.append(buf, dst);
+                mapped = true;
+            } else {
+                iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);  // reset shift state
+            }
+        }
+        if (!mapped) {
+            out.push_back('?');
+            if (lossy) *lossy = true;
+        }
+        i += len > 0 ? len : 1;
+    }
+    return out;
+}
+
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
+    Converter conv("UTF-8", "GB18030");
+    if (!conv.valid()) return std::nullopt;
+    std::string out(gbk.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(gbk.data());
+    size_t in_left = gbk.size();
+    char* dst = out.data();
+    size_t out_left = out.size();
+    while (in_left > 0) {
+        if (iconv(conv.get(), &in, &in_left, &dst, &out_left) == static_cast<size_t>(-1)) {
+            if (errno != E2BIG) return std::nullopt;  // invalid or truncated sequence
+            const size_t used = static_cast<size_t>(dst - out.data());
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            out_left = out.size() - used;
+        }
+    }
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return out;
+}
+
+}  // namespace lintora

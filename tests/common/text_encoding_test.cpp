@@ -1,0 +1,45 @@
+#include "common/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace lintora {
+
+TEST(TextEncodingTest, ChineseRoundTripsThroughGbk) {
+    const std::string utf8 = "apple\t苹果；新增词库";
+    bool lossy = true;
+    const std::string gbk = Utf8ToGbk(utf8, &lossy);
+    EXPECT_FALSE(lossy);
+    // 苹 is C6 BB in GBK.
+    EXPECT_EQ(gbk.substr(0, 8), std::string("apple\t\xC6\xBB", 8));
+    EXPECT_EQ(GbkToUtf8(gbk), utf8);
+}
+
+TEST(TextEncodingTest, UnmappableCharactersBecomeOneQuestionMarkEach) {
+    bool lossy = false;
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b", &lossy), "a?b");  // emoji
+    EXPECT_TRUE(lossy);
+    EXPECT_EQ(Utf8ToGbk("x\xFFy", &lossy), "x?y");  // broken UTF-8
+    EXPECT_TRUE(lossy);
+}
+
+TEST(TextEncodingTest, StrictDecodingRejectsBrokenBytes) {
+    EXPECT_FALSE(GbkToUtf8("\xB9").has_value());       // truncated double-byte character
+    EXPECT_FALSE(GbkToUtf8("ab\xFF\xFF").has_value());  // not GB18030
+    EXPECT_EQ(GbkToUtf8(""), "");
+}
+
+TEST(TextEncodingTest, Utf8Validation) {
+    struct Case {
+        const char* bytes;
+        bool valid;
+    } cases[] = {
+        {"plain", true},           {"\xE8\x8B\xB9\xE6\x9E\x9C", true},  // 苹果
+        {"\xC0\xAF", false},       // overlong '/'
+        {"\xED\xA0\x80", false},   // surrogate
+        {"\xE8\x8B", false},       // truncated
+        {"\xC9\x99", true},        // ə
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+}  // namespace lintora
