@@ -45,3 +45,10 @@ private:
 };
 
 }  // namespace lintora
+
+// Returns the status of `expr` from the enclosing function when it is an error.
+#define LINTORA_RETURN_IF_ERROR(expr)               \
+    do {                                            \
+        ::lintora::Status lintora_status_ = (expr); \
+        if (!lintora_status_.ok()) return lintora_status_; \
+    } while (0)
