@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lintora::player {
+
+// Format of every synthesized sample block: mono, signed 16-bit, this rate.
+inline constexpr int kSpeechSampleRate = 22050;
+
+// Turns a text into speech samples, without playing them.  The recording mixes these samples
+// into its capture, so this path never touches the sound output.
+class SpeechSynthesizer {
+public:
+    virtual ~SpeechSynthesizer() = default;
+
+    // The spoken text as kSpeechSampleRate Hz mono 16-bit samples.  Empty for an empty text and
+    // when no speech engine is available (speech is optional; callers go on without it).
+    // Safe to call from any thread, also while the same engine is speaking.
+    virtual std::vector<int16_t> Synthesize(std::string_view text) = 0;
+};
+
+}  // namespace lintora::player
