@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lintora::player {
+
+// Flags of every speak call: very-high priority (128, interrupts the word still sounding) plus
+// the plain-text type (16).
+inline constexpr int32_t kSpeakFlags = 144;
+inline constexpr int32_t kSpeakPriorityVeryHigh = 128;
+// What start-up passes: both register texts are eight blanks, and the speed is 120.
+inline constexpr std::string_view kRegisterText = "        ";
+inline constexpr int32_t kStartSpeed = 120;
+
+// The speech engine of the program (one instance, shared by every caller).  Each call returns
+// at once and never reports failure: speech is optional, and without it the callers' display,
+// timing and recording stay the same.
+class SpeechEngine {
+public:
+    virtual ~SpeechEngine() = default;
+
+    // Names the calling site and application to the engine; called once at start-up.
+    virtual void Register(std::string_view site, std::string_view application) = 0;
+    // Speaking rate in words per minute.
+    virtual void SetSpeed(int32_t speed) = 0;
+    // Starts speaking `text` in the background; with the very-high priority flag a new text cuts
+    // off the one still sounding.  An empty text makes no sound.
+    virtual void Speak(std::string_view text, int32_t flags) = 0;
+};
+
+}  // namespace lintora::player

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "player/speech_engine.h"
+#include "wordbank/study_state.h"
+#include "wordbank/study_view.h"
+
+namespace lintora::player {
+
+// The word display of the main window: Label5 word, Label6 phonetic, Label8/Label9 brackets
+// (shown only around a non-empty phonetic; the view places Label9), Label7 definition, Check2
+// the new-word flag.  Every rule that puts a word on screen goes through these functions.
+
+// Empties the captions of Label5, Label6, Label7, Label8 and Label9.
+void ClearWordDisplay(wordbank::StudyView& view);
+
+// Shows the current record of the selection without its definition: word, phonetic with
+// brackets, Check2 from the flag.  A field that cannot be read (no current record) leaves its
+// control as it was.
+void ShowCurrentRecord(const wordbank::StudyState& state, wordbank::StudyView& view);
+
+// Empties the display, then shows the current record (definition hidden, nothing spoken).
+void ShowFirstWord(const wordbank::StudyState& state, wordbank::StudyView& view);
+
+// Sets Label7 to the definition of the current record; false when it cannot be read.
+bool RevealDefinition(const wordbank::StudyState& state, wordbank::StudyView& view);
+
+// Speaks Label5's caption, the only text the program ever speaks.
+void SpeakWordOnDisplay(const wordbank::StudyView& view, SpeechEngine& speech);
+
+}  // namespace lintora::player
