@@ -1,0 +1,131 @@
+#include "common/file_attributes.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lintora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileAttributesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("lintora_attr_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::all, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // Names in the folder, so tests can see that no temporary file was left behind.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileAttributesTest, NewFileIsCreatedWithDefaultPermissionsAndNoLeftovers) {
+    const std::string path = Path("a.txt");
+    ASSERT_TRUE(ReplaceFile(path, "hello").ok());
+    EXPECT_EQ(Slurp(path), "hello");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.txt"});
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    FileAttributes attrs;
+    ASSERT_TRUE(ReadFileAttributes(path, &attrs).ok());
+    EXPECT_EQ(attrs.permissions, 0666u & ~mask);
+}
+
+TEST_F(FileAttributesTest, ReplaceKeepsTimesAndPermissionBitsWhenAsked) {
+    const std::string path = Path("card.jpg");
+    ASSERT_TRUE(ReplaceFile(path, "old").ok());
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    FileAttributes set;
+    set.permissions = 0640;
+    set.access = {1000000000, 123456789};
+    set.modification = {1100000000, 987654321};
+    ASSERT_TRUE(ApplyFileAttributes(path, set).ok());
+
+    ASSERT_TRUE(ReplaceFile(path, "new contents", {.keep_attributes = true}).ok());
+    // Attributes first: reading the contents may move the access time.
+    FileAttributes after;
+    ASSERT_TRUE(ReadFileAttributes(path, &after).ok());
+    EXPECT_EQ(after.permissions, 0640u);
+    EXPECT_EQ(after.access, set.access);
+    EXPECT_EQ(after.modification, set.modification);
+    EXPECT_EQ(Slurp(path), "new contents");
+
+    // Without the option the replacement is simply a new file.
+    ASSERT_TRUE(ReplaceFile(path, "plain").ok());
+    ASSERT_TRUE(ReadFileAttributes(path, &after).ok());
+    EXPECT_NE(after.modification, set.modification);
+}
+
+TEST_F(FileAttributesTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
+    const std::string path = Path("locked.jpg");
+    ASSERT_TRUE(ReplaceFile(path, "keep me").ok());
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    FileAttributes attrs;
+    ASSERT_TRUE(ReadFileAttributes(path, &attrs).ok());
+    EXPECT_TRUE(attrs.read_only);
+
+    const Status s = ReplaceFile(path, "overwritten", {.keep_attributes = true,
+                                                       .refuse_read_only = true});
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find("Permission denied"), std::string::npos) << s.ToString();
+    EXPECT_NE(s.message().find(path), std::string::npos);
+    EXPECT_EQ(Slurp(path), "keep me");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"locked.jpg"});
+}
+
+TEST_F(FileAttributesTest, MissingFolderFailsWithoutCreatingAnything) {
+    const std::string path = Path("no/such/folder/x.txt");
+    const Status s = ReplaceFile(path, "x");
+    EXPECT_TRUE(s.IsNotFound()) << s.ToString();
+    EXPECT_NE(s.message().find(path), std::string::npos);
+    EXPECT_TRUE(Entries().empty());
+
+    FileAttributes attrs;
+    EXPECT_TRUE(ReadFileAttributes(path, &attrs).IsNotFound());
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_TRUE(IsDirectory(dir_.string()));
+    EXPECT_FALSE(FileExists(dir_.string()));
+}
+
+TEST_F(FileAttributesTest, FailedRenameKeepsOldFileAndRemovesTemporary) {
+    // A folder in the file's place cannot be replaced by a file.
+    const std::string path = Path("taken");
+    fs::create_directories(path + "/inside");
+    const Status s = ReplaceFile(path, "x");
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(IsDirectory(path));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"taken"});
+}
+
+}  // namespace
+}  // namespace lintora
