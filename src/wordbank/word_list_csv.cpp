@@ -1,0 +1,336 @@
+#include "wordbank/word_list_csv.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "common/text_encoding.h"
+#include "wordbank/phonetic.h"
+#include "wordbank/word_list_csv_records.h"
+
+namespace lintora::wordbank {
+namespace {
+
+enum Column { kWord, kPhonetic, kDefinition, kFlag, kSerial, kColumnCount };
+
+constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
+    "word", "phonetic", "definition", "flag", "serial"};
+
+// Names accepted in a header row, compared after trimming and lower-casing ASCII letters.
+struct ColumnName {
+    std::string_view name;
+    Column column;
+};
+constexpr ColumnName kColumnNames[] = {
+    {"单词", kWord},         {"词汇", kWord},         {"英文", kWord},
+    {"word", kWord},         {"words", kWord},        {"headword", kWord},
+    {"english", kWord},      {"音标", kPhonetic},     {"phonetic", kPhonetic},
+    {"phonetics", kPhonetic}, {"ipa", kPhonetic},     {"pronunciation", kPhonetic},
+    {"释义", kDefinition},   {"词义", kDefinition},   {"中文", kDefinition},
+    {"解释", kDefinition},   {"definition", kDefinition}, {"meaning", kDefinition},
+    {"chinese", kDefinition}, {"translation", kDefinition}, {"过滤", kFlag},
+    {"生词", kFlag},         {"标记", kFlag},         {"flag", kFlag},
+    {"new", kFlag},          {"new word", kFlag},     {"序号", kSerial},
+    {"编号", kSerial},       {"serial", kSerial},     {"no", kSerial},
+    {"no.", kSerial},        {"number", kSerial},     {"#", kSerial},
+};
+
+// Bank text fields hold at most 255 characters (UTF-16 units).
+constexpr size_t kMaxTextField = 255;
+// Beyond this many bad rows the message only counts the rest.
+constexpr size_t kMaxReportedRows = 50;
+
+std::string Trim(std::string_view s) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string FieldText(const CsvField& field) { return field.quoted ? field.text : Trim(field.text); }
+
+std::optional<Column> ColumnFromName(const std::string& cell) {
+    std::string key = Trim(cell);
+    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    for (const ColumnName& n : kColumnNames) {
+        if (n.name == key) return n.column;
+    }
+    return std::nullopt;
+}
+
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) ++units;  // one per character start
+        if ((c & 0xF8) == 0xF0) ++units;  // characters beyond U+FFFF take two
+    }
+    return units;
+}
+
+// The first line (1-based) that is neither UTF-8 nor GB18030.
+int FirstUndecodableLine(std::string_view bytes) {
+    int line = 1;
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view text = bytes.substr(start, end - start);
+        if (!IsValidUtf8(text) && !GbkToUtf8(text)) return line;
+        start = end + 1;
+        ++line;
+    }
+    return line;
+}
+
+Status DecodeText(std::string_view bytes, std::string_view name, std::string* text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kBom)) {
+        bytes.remove_prefix(kBom.size());
+        if (!IsValidUtf8(bytes)) {
+            return Status::InvalidArgument(std::string(name) + " line " +
+                                           std::to_string(FirstUndecodableLine(bytes)) +
+                                           ": not valid UTF-8 although the file starts with a "
+                                           "UTF-8 byte-order mark");
+        }
+        *text = std::string(bytes);
+        return Status::Ok();
+    }
+    if (IsValidUtf8(bytes)) {
+        *text = std::string(bytes);
+        return Status::Ok();
+    }
+    if (std::optional<std::string> converted = GbkToUtf8(bytes)) {
+        *text = std::move(*converted);
+        return Status::Ok();
+    }
+    return Status::InvalidArgument(std::string(name) + " line " +
+                                   std::to_string(FirstUndecodableLine(bytes)) +
+                                   ": text is neither UTF-8 nor GBK/GB18030");
+}
+
+bool IsBlank(const CsvRecord& record) {
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const CsvField& f) { return FieldText(f).empty(); });
+}
+
+// Column layout: the column of each field position, or nothing for an ignored empty position.
+using Layout = std::vector<std::optional<Column>>;
+
+// Reads a header row; returns false when the record is not one (fewer than two column names).
+bool ReadHeader(const CsvRecord& record, Layout* layout, std::vector<std::string>* problems) {
+    int known = 0;
+    for (const CsvField& f : record.fields) known += ColumnFromName(f.text).has_value();
+    if (known < 2) return false;
+    std::array<bool, kColumnCount> seen{};
+    for (const CsvField& f : record.fields) {
+        const std::string name = Trim(f.text);
+        const std::optional<Column> column = ColumnFromName(name);
+        if (!column && !name.empty()) {
+            problems->push_back("unknown column \"" + name + "\"");
+        } else if (column && seen[*column]) {
+            problems->push_back("column \"" + name + "\" appears twice");
+        }
+        if (column) seen[*column] = true;
+        layout->push_back(column);
+    }
+    if (!seen[kWord]) problems->push_back("the header has no word column (单词 or word)");
+    return true;
+}
+
+struct RowValues {
+    std::array<std::string, kColumnCount> cells;
+    std::array<bool, kColumnCount> present{};
+};
+
+// Places the fields of a data row into columns.
+bool ReadRow(const CsvRecord& record, const Layout* header, RowValues* row, std::string* problem) {
+    size_t count = record.fields.size();
+    // Trailing empty fields (a trailing delimiter) are ignored.
+    while (count > 0 && FieldText(record.fields[count - 1]).empty() &&
+           count > (header ? header->size() : 3)) {
+        --count;
+    }
+    if (header) {
+        if (count != header->size()) {
+            *problem = "expected " + std::to_string(header->size()) + " fields, found " +
+                       std::to_string(count);
+            return false;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            if (!(*header)[k]) continue;
+            row->cells[*(*header)[k]] = FieldText(record.fields[k]);
+            row->present[*(*header)[k]] = true;
+        }
+        return true;
+    }
+    if (count < 3 || count > kColumnCount) {
+        *problem = "expected 3 to 5 fields (word, phonetic, definition, flag, serial), found " +
+                   std::to_string(count);
+        return false;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        row->cells[k] = FieldText(record.fields[k]);
+        row->present[k] = true;
+    }
+    return true;
+}
+
+std::optional<int32_t> ParseSerial(const std::string& text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) {
+        return std::nullopt;
+    }
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// Checks one row and turns it into a word; returns the reasons it is bad, if any.
+std::vector<std::string> MakeWord(const RowValues& row, Word* word) {
+    std::vector<std::string> problems;
+    word->word = row.cells[kWord];
+    word->phonetic = IpaToPhonetic(row.cells[kPhonetic]);
+    word->definition = row.cells[kDefinition];
+    word->flag = row.cells[kFlag].empty() ? "0" : row.cells[kFlag];
+    if (word->word.empty()) problems.push_back("word is empty");
+    if (HasLineBreak(word->word)) problems.push_back("word must be on one line");
+    if (Utf16Length(word->word) > kMaxTextField) {
+        problems.push_back("word is longer than 255 characters");
+    }
+    if (HasLineBreak(word->phonetic)) problems.push_back("phonetic must be on one line");
+    if (Utf16Length(word->phonetic) > kMaxTextField) {
+        problems.push_back("phonetic is longer than 255 characters");
+    }
+    if (word->flag != "0" && word->flag != "1") {
+        problems.push_back("flag must be 0 or 1 (found \"" + word->flag + "\")");
+    }
+    return problems;
+}
+
+std::string QuoteIfNeeded(std::string_view s) {
+    const bool needs_quotes = s.find_first_of(",\t\"\r\n") != std::string_view::npos ||
+                              (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+    if (!needs_quotes) return std::string(s);
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
+                     std::vector<Word>* words) {
+    words->clear();
+    const std::string name(display_name);
+    std::string text;
+    LINTORA_RETURN_IF_ERROR(DecodeText(file_bytes, display_name, &text));
+    std::vector<CsvRecord> records;
+    LINTORA_RETURN_IF_ERROR(SplitCsvRecords(text, DetectDelimiter(text), display_name, &records));
+
+    std::vector<std::string> bad;  // "name line N: reason"
+    const auto report = [&](int line, const std::string& reason) {
+        bad.push_back(name + " line " + std::to_string(line) + ": " + reason);
+    };
+
+    Layout header;
+    bool has_header = false;
+    std::vector<Word> result;
+    std::vector<bool> serial_given;
+    std::set<int32_t> serials_seen;
+    bool first_record = true;
+    for (const CsvRecord& record : records) {
+        if (IsBlank(record)) continue;
+        if (std::exchange(first_record, false)) {
+            std::vector<std::string> problems;
+            if (ReadHeader(record, &header, &problems)) {
+                has_header = true;
+                for (const std::string& p : problems) report(record.line, p);
+                continue;
+            }
+        }
+        RowValues row;
+        std::string problem;
+        if (!ReadRow(record, has_header ? &header : nullptr, &row, &problem)) {
+            report(record.line, problem);
+            continue;
+        }
+        Word word;
+        std::vector<std::string> problems = MakeWord(row, &word);
+        const std::string& serial_text = row.cells[kSerial];
+        if (!serial_text.empty()) {
+            if (const std::optional<int32_t> serial = ParseSerial(serial_text)) {
+                word.serial = *serial;
+                if (!serials_seen.insert(*serial).second) {
+                    problems.push_back("serial " + serial_text + " is used twice");
+                }
+            } else {
+                problems.push_back("serial must be a whole number from 1 to 2147483647 (found \"" +
+                                   serial_text + "\")");
+            }
+        }
+        for (const std::string& p : problems) report(record.line, p);
+        if (!problems.empty()) continue;
+        result.push_back(std::move(word));
+        serial_given.push_back(!serial_text.empty());
+    }
+
+    // Serials come from the file for every row or for none.
+    const size_t given = std::count(serial_given.begin(), serial_given.end(), true);
+    if (given != 0 && given != result.size()) {
+        bad.push_back(name + ": serial is given for " + std::to_string(given) + " of " +
+                      std::to_string(result.size()) + " words; give it for all or none");
+    }
+    if (bad.empty() && result.empty()) {
+        return Status::InvalidArgument(name + ": holds no words");
+    }
+    if (!bad.empty()) {
+        std::string message = name + ": " + std::to_string(bad.size()) +
+                              (bad.size() == 1 ? " problem" : " problems") +
+                              ", nothing imported";
+        for (size_t k = 0; k < bad.size() && k < kMaxReportedRows; ++k) message += "\n" + bad[k];
+        if (bad.size() > kMaxReportedRows) {
+            message += "\n... and " + std::to_string(bad.size() - kMaxReportedRows) + " more";
+        }
+        return Status::InvalidArgument(message);
+    }
+    if (given == 0) {
+        for (size_t k = 0; k < result.size(); ++k) result[k].serial = static_cast<int32_t>(k + 1);
+    }
+    *words = std::move(result);
+    return Status::Ok();
+}
+
+std::string FormatWordListCsv(const std::vector<Word>& words) {
+    std::string out;
+    for (size_t k = 0; k < kColumnTitles.size(); ++k) {
+        if (k) out += ',';
+        out += kColumnTitles[k];
+    }
+    out += "\r\n";
+    for (const Word& w : words) {
+        std::string phonetic = PhoneticToIpa(w.phonetic);
+        if (IpaToPhonetic(phonetic) != w.phonetic) phonetic = w.phonetic;
+        out += QuoteIfNeeded(w.word) + ',' + QuoteIfNeeded(phonetic) + ',' +
+               QuoteIfNeeded(w.definition) + ',' + QuoteIfNeeded(w.flag) + ',' +
+               std::to_string(w.serial) + "\r\n";
+    }
+    return out;
+}
+
+}  // namespace lintora::wordbank
