@@ -17,6 +17,7 @@ struct CodeEntry {
 
 // Codes with an agreed or single-source reading.  Codes not listed (lowercase letters, digits
 // 0 2 3, space and punctuation) stand for themselves.
+// clang-format off
 constexpr CodeEntry kCodes[] = {
     // Stress, length and labels.
     {'5', "ˈ"}, {'7', "ˌ"}, {':', "ː"}, {'4', "ː"}, {'6', "!"}, {'1', "…"}, {'8', "?"},
@@ -29,6 +30,7 @@ constexpr CodeEntry kCodes[] = {
     {'F', "ʃ"}, {'G', "ɣ"}, {'H', "ɥ"}, {'M', "ɲ"}, {'N', "ŋ"}, {'T', "ð"}, {'V', "ʒ"},
     {'W', "θ"}, {']', "ç"}, {'^', "ɡ"},
 };
+// clang-format on
 
 // Codes that duplicate another code's output; the reverse conversion prefers the other one.
 constexpr std::string_view kSecondaryCodes = "9`4R";
@@ -36,7 +38,10 @@ constexpr std::string_view kSecondaryCodes = "9`4R";
 // Spellings that IPA sources use for sounds the font writes otherwise.  Used only when reading
 // IPA, and only when no code already produces that spelling.
 constexpr CodeEntry kIpaVariants[] = {
-    {'C', "ɒ"}, {'J', "ᴜ"}, {'9', "ˏ"}, {'`', "ˋ"},
+    {'C', "ɒ"},
+    {'J', "ᴜ"},
+    {'9', "ˏ"},
+    {'`', "ˋ"},
 };
 constexpr std::pair<std::string_view, std::string_view> kIpaSequences[] = {
     {"ʧ", "tF"}, {"ʤ", "dV"}, {"a\u0303", "D"},  // the last: ã written with a combining tilde
@@ -154,9 +159,9 @@ std::string IpaToPhonetic(std::string_view ipa) {
     out.reserve(ipa.size());
     for (size_t i = 0; i < ipa.size();) {
         const std::string_view rest = ipa.substr(i);
-        const auto match = std::find_if(
-            tables.from_ipa.begin(), tables.from_ipa.end(),
-            [&](const auto& entry) { return rest.starts_with(entry.first); });
+        const auto match =
+            std::find_if(tables.from_ipa.begin(), tables.from_ipa.end(),
+                         [&](const auto& entry) { return rest.starts_with(entry.first); });
         if (match != tables.from_ipa.end()) {
             out += match->second;
             i += match->first.size();

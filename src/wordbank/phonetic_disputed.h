@@ -13,12 +13,12 @@ struct PhoneticChoice {
 };
 
 inline constexpr PhoneticChoice kDisputedPhoneticCodes[] = {
-    {'C', "ɔ"},   // data shows it in clock and aboard; alternative ɒ (U+0252)
-    {'I', "ɪ"},   // alternative i; banks that also use 'i' need the two to differ
-    {'U', "u"},   // alternative ʊ (U+028A); switch if banks spell good or book with it
-    {'[', "ɝ"},   // American r-coloured bird vowel; alternative ə (U+0259)
-    {'9', "ˌ"},   // secondary stress; the original low shape is ˏ (U+02CF)
-    {'`', "ˈ"},   // primary stress in American-style entries; the original shape is ˋ (U+02CB)
+    {'C', "ɔ"},  // data shows it in clock and aboard; alternative ɒ (U+0252)
+    {'I', "ɪ"},  // alternative i; banks that also use 'i' need the two to differ
+    {'U', "u"},  // alternative ʊ (U+028A); switch if banks spell good or book with it
+    {'[', "ɝ"},  // American r-coloured bird vowel; alternative ə (U+0259)
+    {'9', "ˌ"},  // secondary stress; the original low shape is ˏ (U+02CF)
+    {'`', "ˈ"},  // primary stress in American-style entries; the original shape is ˋ (U+02CB)
 };
 
 }  // namespace lintora::wordbank

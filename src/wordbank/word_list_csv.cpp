@@ -28,17 +28,39 @@ struct ColumnName {
     Column column;
 };
 constexpr ColumnName kColumnNames[] = {
-    {"单词", kWord},         {"词汇", kWord},         {"英文", kWord},
-    {"word", kWord},         {"words", kWord},        {"headword", kWord},
-    {"english", kWord},      {"音标", kPhonetic},     {"phonetic", kPhonetic},
-    {"phonetics", kPhonetic}, {"ipa", kPhonetic},     {"pronunciation", kPhonetic},
-    {"释义", kDefinition},   {"词义", kDefinition},   {"中文", kDefinition},
-    {"解释", kDefinition},   {"definition", kDefinition}, {"meaning", kDefinition},
-    {"chinese", kDefinition}, {"translation", kDefinition}, {"过滤", kFlag},
-    {"生词", kFlag},         {"标记", kFlag},         {"flag", kFlag},
-    {"new", kFlag},          {"new word", kFlag},     {"序号", kSerial},
-    {"编号", kSerial},       {"serial", kSerial},     {"no", kSerial},
-    {"no.", kSerial},        {"number", kSerial},     {"#", kSerial},
+    {"单词", kWord},
+    {"词汇", kWord},
+    {"英文", kWord},
+    {"word", kWord},
+    {"words", kWord},
+    {"headword", kWord},
+    {"english", kWord},
+    {"音标", kPhonetic},
+    {"phonetic", kPhonetic},
+    {"phonetics", kPhonetic},
+    {"ipa", kPhonetic},
+    {"pronunciation", kPhonetic},
+    {"释义", kDefinition},
+    {"词义", kDefinition},
+    {"中文", kDefinition},
+    {"解释", kDefinition},
+    {"definition", kDefinition},
+    {"meaning", kDefinition},
+    {"chinese", kDefinition},
+    {"translation", kDefinition},
+    {"过滤", kFlag},
+    {"生词", kFlag},
+    {"标记", kFlag},
+    {"flag", kFlag},
+    {"new", kFlag},
+    {"new word", kFlag},
+    {"序号", kSerial},
+    {"编号", kSerial},
+    {"serial", kSerial},
+    {"no", kSerial},
+    {"no.", kSerial},
+    {"number", kSerial},
+    {"#", kSerial},
 };
 
 // Bank text fields hold at most 255 characters (UTF-16 units).
@@ -53,7 +75,9 @@ std::string Trim(std::string_view s) {
     return std::string(s);
 }
 
-std::string FieldText(const CsvField& field) { return field.quoted ? field.text : Trim(field.text); }
+std::string FieldText(const CsvField& field) {
+    return field.quoted ? field.text : Trim(field.text);
+}
 
 std::optional<Column> ColumnFromName(const std::string& cell) {
     std::string key = Trim(cell);
@@ -75,15 +99,15 @@ size_t Utf16Length(std::string_view utf8) {
     return units;
 }
 
-// The first line (1-based) that is neither UTF-8 nor GB18030.
-int FirstUndecodableLine(std::string_view bytes) {
+// The first line (1-based) that is not UTF-8 (nor GB18030, when that is allowed).
+int FirstUndecodableLine(std::string_view bytes, bool gbk_allowed) {
     int line = 1;
     size_t start = 0;
     while (start <= bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos) end = bytes.size();
         const std::string_view text = bytes.substr(start, end - start);
-        if (!IsValidUtf8(text) && !GbkToUtf8(text)) return line;
+        if (!IsValidUtf8(text) && !(gbk_allowed && GbkToUtf8(text))) return line;
         start = end + 1;
         ++line;
     }
@@ -96,7 +120,7 @@ Status DecodeText(std::string_view bytes, std::string_view name, std::string* te
         bytes.remove_prefix(kBom.size());
         if (!IsValidUtf8(bytes)) {
             return Status::InvalidArgument(std::string(name) + " line " +
-                                           std::to_string(FirstUndecodableLine(bytes)) +
+                                           std::to_string(FirstUndecodableLine(bytes, false)) +
                                            ": not valid UTF-8 although the file starts with a "
                                            "UTF-8 byte-order mark");
         }
@@ -112,7 +136,7 @@ Status DecodeText(std::string_view bytes, std::string_view name, std::string* te
         return Status::Ok();
     }
     return Status::InvalidArgument(std::string(name) + " line " +
-                                   std::to_string(FirstUndecodableLine(bytes)) +
+                                   std::to_string(FirstUndecodableLine(bytes, true)) +
                                    ": text is neither UTF-8 nor GBK/GB18030");
 }
 
@@ -184,9 +208,8 @@ bool ReadRow(const CsvRecord& record, const Layout* header, RowValues* row, std:
 }
 
 std::optional<int32_t> ParseSerial(const std::string& text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        })) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     int32_t value = 0;
@@ -195,7 +218,9 @@ std::optional<int32_t> ParseSerial(const std::string& text) {
     return value;
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // Checks one row and turns it into a word; returns the reasons it is bad, if any.
 std::vector<std::string> MakeWord(const RowValues& row, Word* word) {
@@ -301,8 +326,7 @@ Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
     }
     if (!bad.empty()) {
         std::string message = name + ": " + std::to_string(bad.size()) +
-                              (bad.size() == 1 ? " problem" : " problems") +
-                              ", nothing imported";
+                              (bad.size() == 1 ? " problem" : " problems") + ", nothing imported";
         for (size_t k = 0; k < bad.size() && k < kMaxReportedRows; ++k) message += "\n" + bad[k];
         if (bad.size() > kMaxReportedRows) {
             message += "\n... and " + std::to_string(bad.size() - kMaxReportedRows) + " more";

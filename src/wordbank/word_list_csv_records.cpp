@@ -58,7 +58,8 @@ Status SplitCsvRecords(std::string_view text, char delimiter, std::string_view d
                         ++i;
                         break;
                     }
-                    if (text[i] == '\n' || (text[i] == '\r' && !(i + 1 < n && text[i + 1] == '\n'))) {
+                    if (text[i] == '\n' ||
+                        (text[i] == '\r' && !(i + 1 < n && text[i + 1] == '\n'))) {
                         ++line;
                     }
                     field.text += text[i++];

@@ -37,9 +37,9 @@ constexpr Case kDocumentedCases[] = {
     {"E5baut", "əˈbaut"},
     {"heE", "heə"},
     {"hZE", "hɛə"},
-    {"gUd", "gud"},     // U is disputed; u by default
-    {"b[d", "bɝd"},     // [ is disputed
-    {"79Ap0", "ˌˌæp0"}, // 9 is a second secondary stress; 0 has no entry and passes through
+    {"gUd", "gud"},      // U is disputed; u by default
+    {"b[d", "bɝd"},      // [ is disputed
+    {"79Ap0", "ˌˌæp0"},  // 9 is a second secondary stress; 0 has no entry and passes through
     {"", ""},
 };
 
@@ -51,8 +51,7 @@ TEST(PhoneticTest, ConvertsDocumentedTranscriptions) {
 
 TEST(PhoneticTest, ConvertsEveryCodeOfTheTable) {
     EXPECT_EQ(PhoneticToIpa("1456789:<=?@"), "…ːˈ!ˌ?ˌːüêUS");
-    EXPECT_EQ(PhoneticToIpa("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-              "æɑɔãəʃɣɥɪʊʏɚɲŋœɵʌɔɔ̃ðuʒθøɛ̃ɛ");
+    EXPECT_EQ(PhoneticToIpa("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "æɑɔãəʃɣɥɪʊʏɚɲŋœɵʌɔɔ̃ðuʒθøɛ̃ɛ");
     EXPECT_EQ(PhoneticToIpa("[\\]^_`"), "ɝɜçɡˇˈ");
     // Lowercase letters, digits 0 2 3, space and punctuation stand for themselves.
     const std::string plain = "abcdefghijklmnopqrstuvwxyz 023 (),;-/.'!\"#$%&*+>{|}~";

@@ -1,0 +1,190 @@
+#include "wordbank/word_list_csv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/text_encoding.h"
+
+namespace lintora::wordbank {
+namespace {
+
+using ::testing::HasSubstr;
+
+auto Fields(const Word& w) {
+    return std::tie(w.serial, w.word, w.phonetic, w.definition, w.flag);
+}
+
+void ExpectWords(const std::vector<Word>& actual, const std::vector<Word>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t k = 0; k < actual.size(); ++k) {
+        EXPECT_EQ(Fields(actual[k]), Fields(expected[k])) << "word " << k;
+    }
+}
+
+Status Parse(const std::string& bytes, std::vector<Word>* words) {
+    return ParseWordList(bytes, "words.csv", words);
+}
+
+// The same list in the three encodings a learner's file may come in.  GBK cannot hold IPA, so
+// lists from older tools carry the legacy codes, which are kept as they are.
+TEST(WordListCsvTest, ReadsUtf8WithAndWithoutBomAndGbk) {
+    const std::string text =
+        "单词,音标,释义,过滤\r\n"
+        "apple,5Apl,n. 苹果,1\r\n"
+        "book,bJk,\"n. 书；v. 预订\",\r\n"
+        "China,,n. 中国,0\r\n";
+    const std::vector<Word> expected = {
+        {1, "apple", "5Apl", "n. 苹果", "1"},
+        {2, "book", "bJk", "n. 书；v. 预订", "0"},
+        {3, "China", "", "n. 中国", "0"},
+    };
+    bool lossy = true;
+    const std::string gbk = Utf8ToGbk(text, &lossy);
+    ASSERT_FALSE(lossy);
+    for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, gbk}) {
+        std::vector<Word> words;
+        ASSERT_TRUE(Parse(bytes, &words).ok()) << Parse(bytes, &words).ToString();
+        ExpectWords(words, expected);
+    }
+}
+
+TEST(WordListCsvTest, AcceptsHeaderVariantsTabsAndNoHeader) {
+    const std::vector<Word> expected = {
+        {1, "apple", "5Apl", "n. 苹果", "0"},
+        {2, "egg", "eg", "n. 蛋", "1"},
+    };
+    const std::string inputs[] = {
+        // No header: word, phonetic, definition, [flag].
+        "apple,ˈæpl,n. 苹果\negg,eg,n. 蛋,1\n",
+        // English names in another order, any case, synonyms.
+        "Meaning,WORD,IPA,New\nn. 苹果,apple,ˈæpl,\nn. 蛋,egg,eg,1\n",
+        // Tab-separated with a Chinese header including the serial.
+        "序号\t单词\t音标\t释义\t过滤\n1\tapple\tˈæpl\tn. 苹果\t0\n2\tegg\teg\tn. 蛋\t1\n",
+    };
+    for (size_t k = 0; k < std::size(inputs); ++k) {
+        std::vector<Word> words;
+        const Status s = Parse(inputs[k], &words);
+        ASSERT_TRUE(s.ok()) << "input " << k << ": " << s.ToString();
+        ExpectWords(words, expected);
+    }
+    // Blank lines, spaces around unquoted fields, trailing delimiters.
+    std::vector<Word> words;
+    ASSERT_TRUE(Parse("\r\n apple , ˈæpl , n. 苹果 ,\r\n\r\negg,eg,n. 蛋,1,\r\n", &words).ok());
+    ExpectWords(words, expected);
+    // A first row with one column name is a word, not a header.
+    ASSERT_TRUE(Parse("word,wɜːd,n. 单词\n", &words).ok());
+    ExpectWords(words, {{1, "word", "w\\:d", "n. 单词", "0"}});
+}
+
+TEST(WordListCsvTest, HonoursQuoting) {
+    const std::string text =
+        "word,phonetic,definition\r\n"
+        "\"say \"\"hi\"\"\",,\"int. 你好, 嗨\"\r\n"
+        "\" spaced \", \"ˈæpl\" ,\"第一行\r\n第二行\nend\"\r\n"
+        "after,,x\r\n";
+    std::vector<Word> words;
+    ASSERT_TRUE(Parse(text, &words).ok());
+    ExpectWords(words, {
+                           {1, "say \"hi\"", "", "int. 你好, 嗨", "0"},
+                           {2, " spaced ", "5Apl", "第一行\r\n第二行\nend", "0"},
+                           {3, "after", "", "x", "0"},
+                       });
+}
+
+TEST(WordListCsvTest, TakesSerialsFromTheFileOrNumbersTheWords) {
+    std::vector<Word> words;
+    ASSERT_TRUE(Parse("word,serial,definition\nb,20,x\na,7,y\n", &words).ok());
+    ExpectWords(words, {{20, "b", "", "x", "0"}, {7, "a", "", "y", "0"}});
+    // An empty serial column counts as no serials.
+    ASSERT_TRUE(Parse("a,,x,0,\nb,,y,1,\n", &words).ok());
+    ExpectWords(words, {{1, "a", "", "x", "0"}, {2, "b", "", "y", "1"}});
+}
+
+// Every bad row is reported in one message, with line numbers counted in the file (a quoted
+// field spanning lines moves the later numbers), and nothing is returned.
+TEST(WordListCsvTest, ReportsAllBadRowsWithTheirLines) {
+    const std::string text =
+        "单词,音标,释义,过滤,序号\n"   // 1
+        "good,gJd,adj. 好的,0,1\n"     // 2
+        ",,n. 无词,0,2\n"              // 3: empty word
+        "multi,,\"两行\n释义\",0,3\n"  // 4-5: fine
+        "bad,,x,2,4\n"                 // 6: flag
+        "dup,,x,1,3\n"                 // 7: serial used twice
+        "neg,,x,0,-5\n"                // 8: serial
+        "big,,x,0,2147483648\n"        // 9: serial too large
+        "short,x\n"                    // 10: too few fields
+        "\n"                           // 11: blank, skipped
+        "ok,,x,0,9\n";                 // 12
+    std::vector<Word> words = {{1, "left", "", "", "0"}};
+    const Status s = Parse(text, &words);
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.IsInvalidArgument());
+    EXPECT_TRUE(words.empty());
+    const std::string& m = s.message();
+    EXPECT_THAT(m, HasSubstr("words.csv: 6 problems, nothing imported"));
+    EXPECT_THAT(m, HasSubstr("words.csv line 3: word is empty"));
+    EXPECT_THAT(m, HasSubstr("words.csv line 6: flag must be 0 or 1 (found \"2\")"));
+    EXPECT_THAT(m, HasSubstr("words.csv line 7: serial 3 is used twice"));
+    EXPECT_THAT(m, HasSubstr("words.csv line 8: serial must be a whole number"));
+    EXPECT_THAT(m, HasSubstr("words.csv line 9: serial must be a whole number"));
+    EXPECT_THAT(m, HasSubstr("words.csv line 10: expected 5 fields, found 2"));
+}
+
+TEST(WordListCsvTest, RejectsFilesItCannotRead) {
+    const struct {
+        std::string bytes;
+        std::string message;
+    } kCases[] = {
+        {"", "words.csv: holds no words"},
+        {"word,phonetic,definition\r\n\r\n", "words.csv: holds no words"},
+        {"a,,x\nb,,\"never closed\nc,,y\n", "words.csv line 2: quoted field is never closed"},
+        {"a,,\"x\"y\n", "words.csv line 1: unexpected text after a closing quote"},
+        {"a,,x\nb,,\xFF\xFE\n", "words.csv line 2: text is neither UTF-8 nor GBK/GB18030"},
+        // GBK bytes after a UTF-8 byte-order mark: the mark decides, so this is an error.
+        {"\xEF\xBB\xBF"
+         "a,,x\n\xB9\xFA,,y\n",
+         "words.csv line 2: not valid UTF-8"},
+        {"单词,释义,备注\na,x,y\n", "words.csv line 1: unknown column \"备注\""},
+        {"phonetic,definition\nx,y\n", "words.csv line 1: the header has no word column"},
+        {"word,单词,definition\na,b,c\n", "words.csv line 1: column \"单词\" appears twice"},
+        {"a,,x,0,1\nb,,y,0,\n", "words.csv: serial is given for 1 of 2 words"},
+        {"a;ˈæpl;x\n", "words.csv line 1: expected 3 to 5 fields"},
+    };
+    for (const auto& c : kCases) {
+        std::vector<Word> words;
+        const Status s = Parse(c.bytes, &words);
+        EXPECT_FALSE(s.ok()) << c.message;
+        EXPECT_THAT(s.message(), HasSubstr(c.message));
+        EXPECT_TRUE(words.empty());
+    }
+}
+
+TEST(WordListCsvTest, ExportReadsBackToTheSameWords) {
+    const std::vector<Word> words = {
+        {3, "apple", "5Apl", "n. 苹果", "0"},
+        {1, "say \"hi\"", "", "int. 你好, 嗨", "1"},
+        {2, " lead", "li:d", "第一行\r\n第二行", "0"},
+        {10, "tab\there", "7IntE5nAFEnl", "x,y", "0"},
+        // Codes that show the same as another code are written as codes, so they survive.
+        {11, "whole", "9hJl; `houl", "adj. 全部的", "0"},
+        // A value stored as IPA with a sound the font lacks stays IPA.
+        {12, "run", "ˈɹʌn", "v. 跑", "1"},
+    };
+    const std::string csv = FormatWordListCsv(words);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n") + 2), "word,phonetic,definition,flag,serial\r\n");
+    EXPECT_THAT(csv, HasSubstr("\r\napple,ˈæpl,n. 苹果,0,3\r\n"));
+    EXPECT_THAT(csv, HasSubstr("\r\n\"say \"\"hi\"\"\",,\"int. 你好, 嗨\",1,1\r\n"));
+    EXPECT_THAT(csv, HasSubstr("\r\nwhole,9hJl; `houl,"));
+    std::vector<Word> back;
+    const Status s = Parse(csv, &back);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    ExpectWords(back, words);
+}
+
+}  // namespace
+}  // namespace lintora::wordbank
