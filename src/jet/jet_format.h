@@ -187,4 +187,53 @@ inline constexpr uint32_t kSystemTableFlags = 0x80000002;
 
 inline constexpr int kOleDateEpochYear = 1899;
 
+// ---------------------------------------------------------------------------------------------
+// Writer: values a new file copies from the layout Jet itself writes
+
+inline constexpr size_t kTdefAutonumberFlagOffset = 24;  // 1, "so that autonumber works"
+inline constexpr uint32_t kRealIndexBlockMagic = 1923;   // first field of a real-index block
+inline constexpr uint8_t kIndexOrderAscending = 0x01;
+inline constexpr uint8_t kIndexNoCascade = 0x04;         // logical index, cascade fields
+inline constexpr uint8_t kIndexTypePrimaryKey = 1;
+inline constexpr uint8_t kIndexFlagUnique = 0x01;
+inline constexpr uint8_t kIndexFlagIgnoreNulls = 0x02;
+inline constexpr uint8_t kIndexFlagRequired = 0x08;
+inline constexpr uint8_t kIndexFlagAccess2000 = 0x80;
+
+// Index leaf pages: entries from kLeafFirstEntryOffset; a bitmap from kLeafEntryBitmapOffset
+// marks where each entry after the first starts.  Long keys are 0x7F, then the value big-endian
+// with its sign bit flipped; each entry ends with a 3-byte big-endian page and a 1-byte slot.
+inline constexpr size_t kLeafParentTdefOffset = 4;
+inline constexpr size_t kLeafEntryBitmapOffset = 27;
+inline constexpr size_t kLeafFirstEntryOffset = 0x1E0;
+inline constexpr uint8_t kIndexKeyAscendingPresent = 0x7F;
+
+// Header page constants stored around the masked region.
+inline constexpr uint8_t kHeaderMaskedConstants[24] = {0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00,
+                                                       0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00,
+                                                       0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05,
+                                                       0x00, 0x00, 0x00};
+inline constexpr size_t kHeaderPasswordSize = 40;
+inline constexpr size_t kHeaderTrailerOffset = 0x98;
+inline constexpr uint8_t kHeaderTrailer[8] = {0x54, 0x06, 0x00, 0x00, 0x34, 0x2E, 0x30, 0x00};
+inline constexpr size_t kHeaderPairsOffset = 0xE00;  // 0x0E00-0x0FFF: "01 00" pairs
+inline constexpr uint16_t kSortOrderGeneral = 1033;
+inline constexpr uint16_t kCodePageChinese = 936;
+
+// Usage-map rows are 69 bytes: a type-0 row covers 512 pages, a type-1 row names up to 17
+// bitmap pages.
+inline constexpr size_t kUsageMapRowSize = 69;
+inline constexpr uint32_t kInlineMapPagesCovered = (kUsageMapRowSize - 5) * 8;
+inline constexpr size_t kReferenceMapSlots = (kUsageMapRowSize - 1) / 4;
+
+// Catalog rows of a new file.
+inline constexpr uint32_t kCatalogTablesId = 0x0F000001;  // parent of every table
+inline constexpr uint32_t kCatalogDatabasesId = 0x0F000002;
+inline constexpr uint32_t kCatalogRelationshipsId = 0x0F000003;
+inline constexpr uint32_t kCatalogRootId = 0x0F000000;
+inline constexpr uint32_t kCatalogDatabaseObjectId = 0x10000000;  // MSysDb
+inline constexpr int16_t kObjectTypeContainer = 3;
+inline constexpr int16_t kObjectTypeDatabase = 2;
+inline constexpr uint32_t kSystemObjectFlag = 0x80000000;
+
 }  // namespace lintora::jet

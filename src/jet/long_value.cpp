@@ -1,0 +1,72 @@
+#include "jet/long_value.h"
+
+#include "jet/byte_io.h"
+#include "jet/data_page.h"
+#include "jet/jet_format.h"
+#include "jet/page_file.h"
+
+namespace lintora::jet {
+
+Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::string* out) {
+    out->clear();
+    if (field.size() < kLongValueHeaderSize) {
+        return Status::Corruption("long value header is cut short (" +
+                                  std::to_string(field.size()) + " bytes)");
+    }
+    const uint32_t word = Get32(field.data());
+    const uint32_t length = word & kLongValueLengthMask;
+    const uint8_t kind = static_cast<uint8_t>(word >> 24) & 0xC0;
+    uint32_t pointer = Get32(field.data() + 4);
+
+    if (kind == kLongValueInline) {
+        out->assign(reinterpret_cast<const char*>(field.data()) + kLongValueHeaderSize,
+                    field.size() - kLongValueHeaderSize);
+        return Status::Ok();
+    }
+    if (length == 0) return Status::Ok();
+    if (length > size_t{file.page_count()} * kPageSize) {
+        return Status::Corruption("long value claims " + std::to_string(length) +
+                                  " bytes, more than the file holds");
+    }
+    if (kind == kLongValueSingle) {
+        RowSlot row;
+        Status s = LocateSlot(file, PointerPage(pointer), PointerSlot(pointer), &row);
+        if (!s.ok()) return s;
+        if (row.size() < length) {
+            return file.Corrupt(PointerPage(pointer),
+                                "long value row " + std::to_string(PointerSlot(pointer)) +
+                                    " is shorter than the value's length");
+        }
+        out->assign(reinterpret_cast<const char*>(row.data()), length);
+        return Status::Ok();
+    }
+    if (kind != kLongValueChain) {
+        return Status::Corruption("unknown long value kind " + std::to_string(kind));
+    }
+    out->reserve(length);
+    // Every piece but a damaged one carries data, so a chain can have at most this many steps.
+    const uint64_t max_steps = uint64_t{file.page_count()} * kMaxSlotsPerPage;
+    for (uint64_t step = 0; pointer != 0 && out->size() < length; ++step) {
+        if (step >= max_steps) return Status::Corruption("long value chain loops");
+        RowSlot row;
+        Status s = LocateSlot(file, PointerPage(pointer), PointerSlot(pointer), &row);
+        if (!s.ok()) return s;
+        if (row.size() < 4) {
+            return file.Corrupt(PointerPage(pointer), "long value piece " +
+                                                          std::to_string(PointerSlot(pointer)) +
+                                                          " is cut short");
+        }
+        const size_t take = std::min<size_t>(row.size() - 4, length - out->size());
+        out->append(reinterpret_cast<const char*>(row.data()) + 4, take);
+        const uint32_t next = Get32(row.data());
+        if (row.size() == 4 && next == pointer) return Status::Corruption("long value chain loops");
+        pointer = next;
+    }
+    if (out->size() < length) {
+        return Status::Corruption("long value chain ends after " + std::to_string(out->size()) +
+                                  " of " + std::to_string(length) + " bytes");
+    }
+    return Status::Ok();
+}
+
+}  // namespace lintora::jet

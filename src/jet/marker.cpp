@@ -1,0 +1,35 @@
+#include "jet/marker.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "jet/jet_format.h"
+
+namespace lintora::jet {
+
+Status WriteMarkerByte(const std::string& path, uint8_t value) {
+    // "r+b" never creates a file, which is the point: a vanished bank must stay vanished.
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f) {
+        if (errno == ENOENT) return Status::NotFound(path + ": no such file");
+        return Status::IOError(path + ": cannot open for update: " + std::strerror(errno));
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
+    unsigned char head[kHeaderMarkerOffset + 1];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head) {
+        return Status::InvalidArgument(path + ": file is too short to hold a marker byte");
+    }
+    if (std::fseek(f, static_cast<long>(kHeaderMarkerOffset), SEEK_SET) != 0 ||
+        std::fputc(value, f) == EOF || std::fflush(f) != 0) {
+        return Status::IOError(path + ": writing the marker byte failed: " + std::strerror(errno));
+    }
+    if (std::fclose(closer.release()) != 0) {
+        return Status::IOError(path + ": closing after the marker write failed: " +
+                               std::strerror(errno));
+    }
+    return Status::Ok();
+}
+
+}  // namespace lintora::jet

@@ -1,0 +1,115 @@
+#include "jet/page_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "jet/header.h"
+
+namespace lintora::jet {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+}  // namespace
+
+Status PageFile::Open(const std::string& path, bool writable, std::shared_ptr<PageFile>* out) {
+    FilePtr f(std::fopen(path.c_str(), writable ? "r+b" : "rb"));
+    if (!f) {
+        if (errno == ENOENT) return Status::NotFound(path + ": no such file");
+        return Status::IOError(path + ": cannot open" + (writable ? " for update: " : ": ") +
+                               ErrnoText());
+    }
+    std::shared_ptr<PageFile> file(new PageFile());
+    file->path_ = path;
+    file->writable_ = writable;
+
+    // Read in chunks rather than trusting a size query, so pipes and odd files behave too.
+    std::vector<uint8_t>& data = file->data_;
+    size_t used = 0;
+    for (;;) {
+        if (data.size() - used < kPageSize * 16) data.resize(used + kPageSize * 64);
+        size_t got = std::fread(data.data() + used, 1, data.size() - used, f.get());
+        used += got;
+        if (got == 0) break;
+    }
+    if (std::ferror(f.get())) return Status::IOError(path + ": read failed: " + ErrnoText());
+    data.resize(used);
+
+    HeaderInfo header;
+    Status s = ParseHeader(data.data(), data.size(), path, &header);
+    if (!s.ok()) return s;
+    if (used % kPageSize != 0) {
+        return Status::Corruption(path + ": file is truncated: its size " + std::to_string(used) +
+                                  " is not a whole number of 4096-byte pages");
+    }
+    file->page_count_ = static_cast<uint32_t>(used / kPageSize);
+    if (file->page_count_ <= kCatalogTdefPage) {
+        return Status::Corruption(path + ": file is truncated: only " +
+                                  std::to_string(file->page_count_) +
+                                  " pages, the catalog definition (page 2) is missing");
+    }
+    file->code_page_ = header.code_page;
+    *out = std::move(file);
+    return Status::Ok();
+}
+
+Status PageFile::GetPage(uint32_t n, const uint8_t** page) const {
+    if (n >= page_count_) {
+        return Corrupt("page " + std::to_string(n) + " is past the end of the file (" +
+                       std::to_string(page_count_) + " pages)");
+    }
+    *page = this->page(n);
+    return Status::Ok();
+}
+
+Status PageFile::ReloadPage(uint32_t n) {
+    if (n >= page_count_) return Corrupt(n, "past the end of the file");
+    FilePtr f(std::fopen(path_.c_str(), "rb"));
+    if (!f) return Status::IOError(path_ + ": cannot reopen: " + ErrnoText());
+    uint8_t buffer[kPageSize];
+    if (std::fseek(f.get(), static_cast<long>(size_t{n} * kPageSize), SEEK_SET) != 0 ||
+        std::fread(buffer, 1, kPageSize, f.get()) != kPageSize) {
+        return Status::IOError(path_ + ": page " + std::to_string(n) +
+                               ": cannot be read again (was the file truncated?)");
+    }
+    std::memcpy(data_.data() + size_t{n} * kPageSize, buffer, kPageSize);
+    return Status::Ok();
+}
+
+Status PageFile::WritePage(uint32_t n, const uint8_t* bytes) {
+    if (!writable_) return Status::InvalidArgument(path_ + ": opened read-only");
+    if (n >= page_count_) return Corrupt(n, "past the end of the file");
+    FilePtr f(std::fopen(path_.c_str(), "r+b"));
+    if (!f) return Status::IOError(path_ + ": cannot open for update: " + ErrnoText());
+    const std::string where = path_ + ": page " + std::to_string(n) + ": ";
+    if (std::fseek(f.get(), static_cast<long>(size_t{n} * kPageSize), SEEK_SET) != 0) {
+        return Status::IOError(where + "seek failed: " + ErrnoText());
+    }
+    if (std::fwrite(bytes, 1, kPageSize, f.get()) != kPageSize || std::fflush(f.get()) != 0) {
+        return Status::IOError(where + "write failed: " + ErrnoText());
+    }
+    if (std::fclose(f.release()) != 0) {
+        return Status::IOError(where + "closing after the write failed: " + ErrnoText());
+    }
+    std::memcpy(data_.data() + size_t{n} * kPageSize, bytes, kPageSize);
+    return Status::Ok();
+}
+
+Status PageFile::Corrupt(uint32_t n, const std::string& what) const {
+    return Status::Corruption(path_ + ": page " + std::to_string(n) + ": " + what);
+}
+
+Status PageFile::Corrupt(const std::string& what) const {
+    return Status::Corruption(path_ + ": " + what);
+}
+
+}  // namespace lintora::jet

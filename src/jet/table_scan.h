@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/status.h"
+#include "jet/data_page.h"
+#include "jet/database.h"
+#include "jet/row_layout.h"
+
+namespace lintora::jet {
+
+class PageFile;
+struct TableDef;
+
+// Calls visit(home id, row bytes) for every live row of the table, in physical order.  Moved
+// rows are reported at their home slot with the bytes of their new place.
+Status ForEachRow(const PageFile& file, const TableDef& def,
+                  const std::function<Status(RowId, const RowSlot&)>& visit);
+
+// Scratch space reused from row to row.
+struct RowScratch {
+    RowLayout layout;
+    std::vector<FieldExtent> fields;
+};
+
+// Decodes every column of one row into row->values (sized to def.columns).  `where` names the
+// row's page and slot in messages.
+Status DecodeRow(const PageFile& file, const TableDef& def, RowId id, const RowSlot& slot,
+                 RowScratch* scratch, Row* row);
+
+}  // namespace lintora::jet

@@ -1,0 +1,170 @@
+#include "jet/text_codec.h"
+
+#include "jet/jet_format.h"
+
+namespace lintora::jet {
+
+namespace {
+
+void AppendUtf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Turns a stream of UTF-16 units into UTF-8, pairing surrogates.
+class Utf16ToUtf8 {
+public:
+    explicit Utf16ToUtf8(std::string* out) : out_(out) {}
+    ~Utf16ToUtf8() { Flush(); }
+
+    void Add(char16_t u) {
+        if (u >= 0xDC00 && u <= 0xDFFF && high_ != 0) {
+            AppendUtf8(0x10000 + ((char32_t{high_} - 0xD800) << 10) + (u - 0xDC00), out_);
+            high_ = 0;
+            return;
+        }
+        Flush();
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            high_ = u;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            AppendUtf8(0xFFFD, out_);
+        } else if (u < 0x80) {
+            out_->push_back(static_cast<char>(u));
+        } else {
+            AppendUtf8(u, out_);
+        }
+    }
+    void Flush() {
+        if (high_ != 0) AppendUtf8(0xFFFD, out_);
+        high_ = 0;
+    }
+
+private:
+    std::string* out_;
+    char16_t high_ = 0;
+};
+
+bool DecodeUtf8(std::string_view s, std::u16string* units) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t len;
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp >= 0x10000) {
+            units->push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            units->push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            units->push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace
+
+Status DecodeText(std::span<const uint8_t> stored, std::string* utf8) {
+    utf8->clear();
+    const uint8_t* p = stored.data();
+    const size_t n = stored.size();
+    Utf16ToUtf8 sink(utf8);
+    if (n >= 2 && p[0] == kCompressedTextMark[0] && p[1] == kCompressedTextMark[1]) {
+        bool one_byte = true;
+        size_t i = 2;
+        while (i < n) {
+            if (p[i] == 0) {
+                one_byte = !one_byte;
+                ++i;
+            } else if (one_byte) {
+                sink.Add(p[i]);
+                ++i;
+            } else {
+                // A lone trailing byte in two-byte mode is dropped, as other readers do.
+                if (i + 1 >= n) break;
+                sink.Add(static_cast<char16_t>(p[i] | (p[i + 1] << 8)));
+                i += 2;
+            }
+        }
+        return Status::Ok();
+    }
+    if (n % 2 != 0) {
+        return Status::Corruption("text value has an odd length (" + std::to_string(n) + " bytes)");
+    }
+    for (size_t i = 0; i < n; i += 2) sink.Add(static_cast<char16_t>(p[i] | (p[i + 1] << 8)));
+    return Status::Ok();
+}
+
+Status EncodeText(std::string_view utf8, bool allow_compression, std::string* stored) {
+    std::u16string units;
+    if (!DecodeUtf8(utf8, &units)) return Status::InvalidArgument("text is not valid UTF-8");
+    stored->clear();
+
+    if (allow_compression) {
+        // Mode switches cost one byte each; a unit whose low byte is 0 cannot be written in
+        // two-byte mode (that byte would read as a switch), so such text stays plain.
+        std::string compressed(reinterpret_cast<const char*>(kCompressedTextMark), 2);
+        bool one_byte = true;
+        bool representable = true;
+        for (char16_t u : units) {
+            if ((u & 0xFF) == 0) {
+                representable = false;
+                break;
+            }
+            const bool fits_one = u <= 0xFF;
+            if (fits_one != one_byte) {
+                compressed.push_back('\0');
+                one_byte = fits_one;
+            }
+            compressed.push_back(static_cast<char>(u & 0xFF));
+            if (!one_byte) compressed.push_back(static_cast<char>(u >> 8));
+        }
+        if (representable && compressed.size() < units.size() * 2) {
+            *stored = std::move(compressed);
+            return Status::Ok();
+        }
+    }
+    stored->reserve(units.size() * 2);
+    for (char16_t u : units) {
+        stored->push_back(static_cast<char>(u & 0xFF));
+        stored->push_back(static_cast<char>(u >> 8));
+    }
+    return Status::Ok();
+}
+
+}  // namespace lintora::jet

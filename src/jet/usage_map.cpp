@@ -1,0 +1,79 @@
+#include "jet/usage_map.h"
+
+#include <algorithm>
+#include <string>
+
+#include "jet/byte_io.h"
+#include "jet/data_page.h"
+#include "jet/jet_format.h"
+#include "jet/page_file.h"
+
+namespace lintora::jet {
+
+namespace {
+
+// Adds first + i for every set bit i of bitmap; a set bit is only a hint, so each page is
+// checked to be a data page of owner before it counts.
+void AddBitmapPages(const PageFile& file, const uint8_t* bitmap, size_t size, uint64_t first,
+                    uint32_t owner, std::vector<uint32_t>* pages) {
+    for (size_t byte = 0; byte < size; ++byte) {
+        if (bitmap[byte] == 0) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!(bitmap[byte] & (1u << bit))) continue;
+            const uint64_t n = first + byte * 8 + bit;
+            // Maps may cover pages the file has not grown to yet; those hold nothing.
+            if (n >= file.page_count()) return;
+            const uint8_t* page = file.page(static_cast<uint32_t>(n));
+            if (page[0] == kPageData && Get32(page + kDataOwnerOffset) == owner) {
+                pages->push_back(static_cast<uint32_t>(n));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Status ReadOwnedPages(const PageFile& file, uint32_t map_pointer, uint32_t owner,
+                      std::vector<uint32_t>* pages) {
+    pages->clear();
+    RowSlot row;
+    Status s = LocateSlot(file, PointerPage(map_pointer), PointerSlot(map_pointer), &row);
+    if (!s.ok()) return s;
+    const uint32_t map_page = PointerPage(map_pointer);
+    if (row.size() < 1) return file.Corrupt(map_page, "usage map row is empty");
+    const uint8_t* map = row.data();
+    if (map[0] == kUsageMapInline) {
+        if (row.size() < kUsageMapInlineBitmapOffset) {
+            return file.Corrupt(map_page, "usage map row is cut short");
+        }
+        AddBitmapPages(file, map + kUsageMapInlineBitmapOffset,
+                       row.size() - kUsageMapInlineBitmapOffset, Get32(map + 1), owner, pages);
+    } else if (map[0] == kUsageMapReference) {
+        const size_t refs = (row.size() - 1) / 4;
+        for (size_t k = 0; k < refs; ++k) {
+            const uint32_t bitmap_page = Get32(map + 1 + 4 * k);
+            if (bitmap_page == 0) continue;
+            const uint8_t* page;
+            s = file.GetPage(bitmap_page, &page);
+            if (!s.ok()) {
+                return file.Corrupt(map_page, "usage map names bitmap page " +
+                                                  std::to_string(bitmap_page) +
+                                                  ", past the end of the file");
+            }
+            if (page[0] != kPageUsageBitmap) {
+                return file.Corrupt(bitmap_page, "expected a usage bitmap page (type 5), found type " +
+                                                     std::to_string(page[0]));
+            }
+            AddBitmapPages(file, page + kUsageBitmapPageDataOffset,
+                           kPageSize - kUsageBitmapPageDataOffset,
+                           uint64_t{k} * kUsageBitmapPagesCovered, owner, pages);
+        }
+    } else {
+        return file.Corrupt(map_page, "unknown usage map type " + std::to_string(map[0]));
+    }
+    std::sort(pages->begin(), pages->end());
+    pages->erase(std::unique(pages->begin(), pages->end()), pages->end());
+    return Status::Ok();
+}
+
+}  // namespace lintora::jet
