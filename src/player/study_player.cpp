@@ -1,0 +1,177 @@
+#include "player/study_player.h"
+
+#include <optional>
+#include <utility>
+
+#include "player/speed_box.h"
+#include "player/word_display.h"
+
+namespace lintora::player {
+
+using wordbank::Control;
+using Timer = StudyTimers::Timer;
+
+StudyPlayer::StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view,
+                         SpeechEngine& speech, StudyTimers& timers, StudyClock& clock,
+                         PlayerHooks hooks)
+    : state_(state),
+      view_(view),
+      speech_(speech),
+      timers_(timers),
+      clock_(clock),
+      hooks_(std::move(hooks)),
+      step_interval_(kDefaultStepIntervalMs) {}
+
+StudyPlayer::DisplayMark StudyPlayer::MarkDisplay() const {
+    return DisplayMark{state_.mPosition, state_.mWordCount, view_.Caption(Control::Label5),
+                       view_.Caption(Control::Label7)};
+}
+
+bool StudyPlayer::DefinitionShown() {
+    DisplayMark now = MarkDisplay();
+    if (!(now == phase_mark_)) {
+        // Whoever showed this word emptied the definition first, so a caption means revealed.
+        definition_shown_ = !now.definition.empty();
+        phase_mark_ = std::move(now);
+    }
+    return definition_shown_;
+}
+
+void StudyPlayer::SetPhase(bool definition_shown) {
+    definition_shown_ = definition_shown;
+    phase_mark_ = MarkDisplay();
+}
+
+void StudyPlayer::SetIdleControls(bool idle) {
+    view_.SetEnabled(Control::Check1, idle);
+    view_.SetEnabled(Control::Tool1, idle);
+    view_.SetEnabled(Control::Tool2, !idle);
+    view_.SetEnabled(Control::Tool4, idle);
+    view_.SetEnabled(Control::Tool5, idle);
+    view_.SetEnabled(Control::Text1, idle);
+    view_.SetEnabled(Control::Text2, idle);
+}
+
+void StudyPlayer::Timer1_Timer() {
+    if (!DefinitionShown()) {
+        // Even an unreadable or empty definition counts as this word's reveal step, so the loop
+        // always moves on at the next tick.
+        RevealDefinition(state_, view_);
+        SetPhase(true);
+        return;
+    }
+    if (state_.mPosition <= state_.mWordCount) {
+        ClearWordDisplay(view_);
+        (void)state_.gWordSet.MoveNext();
+        ++state_.mPosition;
+        // Past the last word the slider stays where it is: it never exceeds its maximum.
+        if (state_.mPosition <= state_.mWordCount) view_.SetSliderValue(state_.mPosition);
+        ShowCurrentRecord(state_, view_);
+        SpeakWordOnDisplay(view_, speech_);
+        SetPhase(false);
+    }
+    if (state_.mPosition > state_.mWordCount) StopPlayback();
+}
+
+void StudyPlayer::StopPlayback() {
+    SetIdleControls(true);
+    (void)state_.gWordSet.MoveFirst();
+    view_.SetSliderMinimum(1);
+    view_.SetSliderMaximum(state_.mWordCount);
+    view_.SetSliderValue(1);
+    state_.mPosition = 1;
+    timers_.SetTimerEnabled(Timer::kTimer1, false);
+    ShowFirstWord(state_, view_);
+    clock_.Stop();
+    SetPhase(false);
+}
+
+void StudyPlayer::Toolbar1_ButtonClick(int index) {
+    switch (index) {
+        case kButtonPlay:
+            Play();
+            break;
+        case kButtonStop:
+            StopPlayback();
+            break;
+        case kButtonBack:
+            Step(-1);
+            break;
+        case kButtonForward:
+            Step(+1);
+            break;
+        case kButtonHelp:
+            if (hooks_.open_help_page) hooks_.open_help_page();
+            break;
+        default:
+            break;
+    }
+}
+
+void StudyPlayer::ApplyPendingRange() {
+    if (hooks_.apply_range) hooks_.apply_range();
+    state_.mRangeChanged = false;
+}
+
+void StudyPlayer::Play() {
+    if (state_.mRangeChanged) ApplyPendingRange();
+    if (state_.mWordCount == 0) return;
+    SetIdleControls(false);
+    ShowFirstWord(state_, view_);
+    SpeakWordOnDisplay(view_, speech_);
+    SetPhase(false);
+    timers_.SetTimerEnabled(Timer::kTimer1, true);
+    clock_.Start();
+}
+
+void StudyPlayer::Step(int direction) {
+    if (state_.mRangeChanged) {
+        ApplyPendingRange();
+        SpeakWordOnDisplay(view_, speech_);
+    }
+    if (state_.mWordCount == 0) return;  // nothing to show or move through
+    if (!DefinitionShown()) {
+        RevealDefinition(state_, view_);
+        SetPhase(true);
+        return;
+    }
+    const bool can_move = direction < 0 ? state_.mPosition > 1
+                                        : state_.mPosition < state_.mWordCount;
+    if (can_move) {
+        (void)(direction < 0 ? state_.gWordSet.MovePrevious() : state_.gWordSet.MoveNext());
+        state_.mPosition += direction;
+        view_.SetSliderValue(state_.mPosition);
+        ShowFirstWord(state_, view_);
+        SetPhase(false);
+    }
+    SpeakWordOnDisplay(view_, speech_);
+}
+
+void StudyPlayer::TakeSpeed(std::string_view speed_text) {
+    const std::optional<int32_t> interval = StepIntervalFor(speed_text);
+    if (!interval) return;  // a negative speed is no interval: keep the one in force
+    step_interval_ = *interval;
+    timers_.SetStepInterval(step_interval_);
+}
+
+void StudyPlayer::Combo1_Click(std::string_view item) {
+    // Setting the text makes the box report a change; that echo must not rewrite "1.0" as "1".
+    in_combo_rule_ = true;
+    view_.SetCaption(Control::Combo1, std::string(item));
+    in_combo_rule_ = false;
+    TakeSpeed(item);
+}
+
+void StudyPlayer::Combo1_Change() {
+    if (in_combo_rule_) return;
+    const std::string text = view_.Caption(Control::Combo1);
+    const std::string shown = NormalizeSpeedText(text);
+    if (shown != text) {
+        in_combo_rule_ = true;
+        view_.SetCaption(Control::Combo1, shown);  // the box puts the caret at the end
+        in_combo_rule_ = false;
+    }
+    TakeSpeed(shown);
+}
+
+}  // namespace lintora::player
