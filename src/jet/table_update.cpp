@@ -1,19 +1,115 @@
+#include <cstring>
+#include <vector>
+
 #include "common/status.h"
+#include "jet/data_page.h"
 #include "jet/database.h"
+#include "jet/jet_format.h"
+#include "jet/page_file.h"
+#include "jet/row_layout.h"
+#include "jet/row_rewrite.h"
+#include "jet/table_def.h"
+#include "jet/text_codec.h"
 
 namespace lintora::jet {
 
-Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
-    (void)id;
-    (void)column_index;
-    (void)utf8;
-    return Status::NotSupported("not yet");
+namespace {
+
+// The encodings a reader accepts for text, so that a same-length patch is found when the
+// stored value uses the other form.
+std::vector<std::string> Encodings(std::string_view utf8, bool compressible) {
+    std::vector<std::string> forms;
+    std::string preferred, plain, compressed;
+    if (EncodeText(utf8, compressible, &preferred).ok()) forms.push_back(preferred);
+    if (EncodeText(utf8, false, &plain).ok() && plain != preferred) forms.push_back(plain);
+    if (EncodeTextCompressed(utf8, &compressed).ok() && compressed != preferred) {
+        forms.push_back(compressed);
+    }
+    return forms;
 }
+
+}  // namespace
 
 Status Table::UpdateText(RowId id, std::string_view column, std::string_view utf8) {
     const int index = FindColumn(column);
-    if (index < 0) return Status::InvalidArgument("no column \"" + std::string(column) + "\"");
+    if (index < 0) {
+        return Status::InvalidArgument(file_->path() + ": table \"" + def_->name +
+                                       "\" has no column \"" + std::string(column) + "\"");
+    }
     return UpdateText(id, index, utf8);
+}
+
+Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
+    const std::string& path = file_->path();
+    if (column_index < 0 || static_cast<size_t>(column_index) >= def_->columns.size()) {
+        return Status::InvalidArgument(path + ": column index " + std::to_string(column_index) +
+                                       " out of range");
+    }
+    const Column& col = def_->columns[column_index];
+    const std::string what = path + ": table \"" + def_->name + "\", column \"" + col.name + "\": ";
+    if (!file_->writable()) return Status::InvalidArgument(what + "database opened read-only");
+    if (col.type != kTypeText || col.fixed()) {
+        return Status::NotSupported(what + "only Text columns can be updated");
+    }
+    // Its key sits sorted in the index pages too; patching the row alone would leave that stale.
+    if (col.indexed) return Status::NotSupported(what + "column is part of an index");
+    const long units = Utf16Length(utf8);
+    if (units < 0) return Status::InvalidArgument(what + "new value is not valid UTF-8");
+    if (col.size != 0 && units > col.size / 2) {
+        return Status::InvalidArgument(what + "new value has " + std::to_string(units) +
+                                       " characters, the column holds " +
+                                       std::to_string(col.size / 2));
+    }
+
+    // Start from what the file holds now, not from the copy read at open.
+    Status s = file_->ReloadPage(id.page);
+    if (!s.ok()) return s;
+    RowSlot slot;
+    uint32_t data_page;
+    uint8_t data_slot;
+    s = ResolveRow(*file_, id.page, id.slot, &slot, &data_page, &data_slot);
+    if (!s.ok()) return s;
+    if (data_page != id.page) {
+        s = file_->ReloadPage(data_page);
+        if (s.ok()) s = ResolveRow(*file_, id.page, id.slot, &slot, &data_page, &data_slot);
+        if (!s.ok()) return s;
+    }
+
+    RowLayout layout;
+    std::vector<FieldExtent> fields;
+    s = CrackRow(slot.data(), slot.size(), *def_, &layout, &fields);
+    if (!s.ok()) return file_->Corrupt(data_page, "row " + std::to_string(data_slot) + ": " + s.message());
+    const FieldExtent& field = fields[column_index];
+
+    const std::vector<std::string> forms = Encodings(utf8, col.compressible);
+    if (forms.empty()) return Status::InvalidArgument(what + "new value cannot be encoded");
+
+    uint8_t page[kPageSize];
+    std::memcpy(page, file_->page(data_page), kPageSize);
+    uint8_t* value_at = page + slot.start + field.offset;
+
+    if (field.present) {
+        for (const std::string& form : forms) {
+            if (form.size() != field.size) continue;
+            if (std::memcmp(value_at, form.data(), form.size()) == 0) return Status::Ok();
+            std::memcpy(value_at, form.data(), form.size());
+            return file_->WritePage(data_page, page);
+        }
+    }
+
+    // The row changes length: rebuild it inside its page.
+    if (col.var_index >= layout.var_count || col.number >= layout.column_count) {
+        return Status::NotSupported(what + "row was written before this column existed and "
+                                           "cannot grow in place");
+    }
+    s = ReplaceVariableValue(page, data_slot, slot.start, slot.end, layout, col.var_index,
+                             col.number, forms.front());
+    if (!s.ok()) {
+        return Status::NotSupported(what + "page " + std::to_string(data_page) + ", row " +
+                                    std::to_string(data_slot) + ": " + s.message() +
+                                    "; nothing was changed");
+    }
+    return file_->WritePage(data_page, page);
 }
 
 }  // namespace lintora::jet

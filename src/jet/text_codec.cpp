@@ -130,41 +130,58 @@ Status DecodeText(std::span<const uint8_t> stored, std::string* utf8) {
     return Status::Ok();
 }
 
+namespace {
+
+// The compressed form, or false when some UTF-16 unit has a zero low byte (in two-byte mode
+// that byte would read as a mode switch).  Each switch costs one byte.
+bool Compress(const std::u16string& units, std::string* out) {
+    out->assign(reinterpret_cast<const char*>(kCompressedTextMark), 2);
+    bool one_byte = true;
+    for (char16_t u : units) {
+        if ((u & 0xFF) == 0) return false;
+        const bool fits_one = u <= 0xFF;
+        if (fits_one != one_byte) {
+            out->push_back('\0');
+            one_byte = fits_one;
+        }
+        out->push_back(static_cast<char>(u & 0xFF));
+        if (!one_byte) out->push_back(static_cast<char>(u >> 8));
+    }
+    return true;
+}
+
+}  // namespace
+
 Status EncodeText(std::string_view utf8, bool allow_compression, std::string* stored) {
     std::u16string units;
     if (!DecodeUtf8(utf8, &units)) return Status::InvalidArgument("text is not valid UTF-8");
-    stored->clear();
-
     if (allow_compression) {
-        // Mode switches cost one byte each; a unit whose low byte is 0 cannot be written in
-        // two-byte mode (that byte would read as a switch), so such text stays plain.
-        std::string compressed(reinterpret_cast<const char*>(kCompressedTextMark), 2);
-        bool one_byte = true;
-        bool representable = true;
-        for (char16_t u : units) {
-            if ((u & 0xFF) == 0) {
-                representable = false;
-                break;
-            }
-            const bool fits_one = u <= 0xFF;
-            if (fits_one != one_byte) {
-                compressed.push_back('\0');
-                one_byte = fits_one;
-            }
-            compressed.push_back(static_cast<char>(u & 0xFF));
-            if (!one_byte) compressed.push_back(static_cast<char>(u >> 8));
-        }
-        if (representable && compressed.size() < units.size() * 2) {
+        std::string compressed;
+        if (Compress(units, &compressed) && compressed.size() < units.size() * 2) {
             *stored = std::move(compressed);
             return Status::Ok();
         }
     }
+    stored->clear();
     stored->reserve(units.size() * 2);
     for (char16_t u : units) {
         stored->push_back(static_cast<char>(u & 0xFF));
         stored->push_back(static_cast<char>(u >> 8));
     }
     return Status::Ok();
+}
+
+Status EncodeTextCompressed(std::string_view utf8, std::string* stored) {
+    std::u16string units;
+    if (!DecodeUtf8(utf8, &units)) return Status::InvalidArgument("text is not valid UTF-8");
+    if (!Compress(units, stored)) return Status::NotSupported("text cannot be compressed");
+    return Status::Ok();
+}
+
+long Utf16Length(std::string_view utf8) {
+    std::u16string units;
+    if (!DecodeUtf8(utf8, &units)) return -1;
+    return static_cast<long>(units.size());
 }
 
 }  // namespace lintora::jet

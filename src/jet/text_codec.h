@@ -22,4 +22,12 @@ Status DecodeText(std::span<const uint8_t> stored, std::string* utf8);
 // Fails on invalid UTF-8.
 Status EncodeText(std::string_view utf8, bool allow_compression, std::string* stored);
 
+// UTF-8 to the compressed form even when that is not shorter.  NotSupported when the text
+// cannot be written compressed; InvalidArgument on invalid UTF-8.
+Status EncodeTextCompressed(std::string_view utf8, std::string* stored);
+
+// Number of UTF-16 units of utf8 (what a Text column's declared size limits), or -1 when the
+// text is not valid UTF-8.
+long Utf16Length(std::string_view utf8);
+
 }  // namespace lintora::jet
