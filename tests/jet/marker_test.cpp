@@ -1,0 +1,43 @@
+#include "jet/marker.h"
+
+#include <gtest/gtest.h>
+
+#include "jet/database.h"
+#include "jet_test_util.h"
+
+namespace lintora::jet {
+namespace {
+
+TEST(MarkerTest, WritesOnlyTheByteAtOffsetOne) {
+    SKIP_WITHOUT_FIXTURES();
+    const std::string path = testing::CopyFixture("jet4-chinese-users-5col.mdb");
+    const std::string original = testing::ReadFile(path);
+    ASSERT_EQ(original[1], 1);
+    for (uint8_t value : {0, 1, 0}) {
+        ASSERT_TRUE(WriteMarkerByte(path, value).ok());
+        const std::string now = testing::ReadFile(path);
+        ASSERT_EQ(now.size(), original.size());
+        EXPECT_EQ(static_cast<uint8_t>(now[1]), value);
+        EXPECT_EQ(now.substr(2), original.substr(2));
+        EXPECT_EQ(now[0], original[0]);
+        std::unique_ptr<Database> db;  // still a valid database either way
+        EXPECT_TRUE(Database::Open(path, Database::Mode::kReadOnly, &db).ok());
+    }
+}
+
+TEST(MarkerTest, NeverCreatesOrExtendsAFile) {
+    const auto dir = testing::ScratchDir();
+    const auto missing = dir / "gone.wrd";
+    Status s = WriteMarkerByte(missing.string(), 1);
+    EXPECT_TRUE(s.IsNotFound()) << s.ToString();
+    EXPECT_NE(s.message().find("gone.wrd"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const auto tiny = dir / "tiny.wrd";
+    testing::WriteFile(tiny, "x");
+    EXPECT_FALSE(WriteMarkerByte(tiny.string(), 1).ok());
+    EXPECT_EQ(testing::ReadFile(tiny), "x");
+}
+
+}  // namespace
+}  // namespace lintora::jet
