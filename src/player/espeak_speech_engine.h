@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "player/speech_engine.h"
+#include "player/speech_synthesizer.h"
+
+class QObject;
+class QThread;
+
+namespace lintora::player {
+
+class SoundOutput;
+
+// The program's speech engine: espeak-ng (English voice, speed read as words per minute) on a
+// synthesis thread, sound through Qt Multimedia on a sound thread.  Speak only hands the text
+// over, so the user-interface thread never waits.  Without speech data, without a Qt
+// application, sound server or output device the affected part is skipped silently.
+class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
+public:
+    EspeakSpeechEngine();
+    ~EspeakSpeechEngine() override;
+
+    EspeakSpeechEngine(const EspeakSpeechEngine&) = delete;
+    EspeakSpeechEngine& operator=(const EspeakSpeechEngine&) = delete;
+
+    // The engine needs no caller identity; the call only loads the voice early.
+    void Register(std::string_view site, std::string_view application) override;
+    void SetSpeed(int32_t speed) override;
+    // Cuts off the word still sounding (every caller speaks at the very-high priority) and
+    // speaks `text`; returns at once.
+    void Speak(std::string_view text, int32_t flags) override;
+
+    // Synthesis without sound output, at the current speed; blocks the calling thread only.
+    std::vector<int16_t> Synthesize(std::string_view text) override;
+
+    // Called on the synthesis thread when the first samples of a spoken text are ready.
+    // Measurement aid; set it before speaking.
+    void SetFirstSamplesListener(std::function<void()> listener);
+
+private:
+    void SynthesisLoop();
+    void StartSoundThread();
+    void PostToSound(std::function<void(SoundOutput&)> action);
+
+    std::atomic<int32_t> speed_{kStartSpeed};
+    std::atomic<uint64_t> generation_{0};  // bumped by every speak; older words stop
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<std::string> pending_;  // guarded by mutex_
+    bool quitting_ = false;               // guarded by mutex_
+    std::function<void()> first_samples_listener_;  // guarded by mutex_
+    std::thread synthesis_thread_;
+
+    // The sound side lives on its own Qt thread; absent without a Qt application.
+    std::unique_ptr<QThread> sound_thread_;
+    QObject* sound_context_ = nullptr;      // lives on sound_thread_
+    std::unique_ptr<SoundOutput> sound_;    // used only on sound_thread_
+};
+
+}  // namespace lintora::player

@@ -1,0 +1,73 @@
+#include "player/espeak_voice.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <mutex>
+#include <string>
+
+#include "player/speech_synthesizer.h"
+
+namespace lintora::player {
+namespace {
+
+// Short blocks so that the first samples of a word are ready soon after the call.
+constexpr int kBlockMilliseconds = 20;
+constexpr int kMinRate = espeakRATE_MINIMUM;
+constexpr int kMaxRate = espeakRATE_MAXIMUM;
+
+std::mutex& VoiceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+struct SynthesisJob {
+    const SampleBlockSink* sink = nullptr;
+    bool stopped = false;
+};
+
+int ReceiveBlock(short* samples, int count, espeak_EVENT* events) {
+    auto* job = events != nullptr ? static_cast<SynthesisJob*>(events->user_data) : nullptr;
+    if (job == nullptr) return 0;
+    if (!job->stopped && samples != nullptr && count > 0) {
+        job->stopped = !(*job->sink)(samples, static_cast<size_t>(count));
+    }
+    return job->stopped ? 1 : 0;
+}
+
+// Runs under VoiceMutex.
+bool LoadVoiceLocked() {
+    static const bool loaded = [] {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBlockMilliseconds, nullptr,
+                                           espeakINITIALIZE_DONT_EXIT);
+        if (rate != kSpeechSampleRate) return false;
+        espeak_SetSynthCallback(&ReceiveBlock);
+        return espeak_SetVoiceByName("en") == EE_OK;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
+bool EspeakAvailable() {
+    std::lock_guard<std::mutex> lock(VoiceMutex());
+    return LoadVoiceLocked();
+}
+
+bool EspeakSynthesize(std::string_view text, int32_t words_per_minute,
+                      const SampleBlockSink& sink) {
+    std::lock_guard<std::mutex> lock(VoiceMutex());
+    if (!LoadVoiceLocked()) return false;
+    if (text.empty()) return true;
+    int rate = words_per_minute;
+    if (rate < kMinRate) rate = kMinRate;
+    if (rate > kMaxRate) rate = kMaxRate;
+    espeak_SetParameter(espeakRATE, rate, 0);
+    const std::string terminated(text);
+    SynthesisJob job{&sink};
+    const espeak_ERROR error =
+        espeak_Synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER, 0,
+                     espeakCHARS_UTF8, nullptr, &job);
+    return error == EE_OK;
+}
+
+}  // namespace lintora::player

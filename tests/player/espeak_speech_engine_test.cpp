@@ -1,0 +1,101 @@
+#include "player/espeak_speech_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "player/espeak_voice.h"
+
+namespace lintora::player {
+namespace {
+
+double Rms(const std::vector<int16_t>& samples) {
+    double sum = 0;
+    for (int16_t s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST(EspeakSpeechEngineTest, SynthesizesAnAudibleWord) {
+    if (!EspeakAvailable()) GTEST_SKIP() << "espeak-ng voice data not installed";
+    EspeakSpeechEngine engine;
+    engine.Register(kRegisterText, kRegisterText);
+    engine.SetSpeed(kStartSpeed);
+    const std::vector<int16_t> apple = engine.Synthesize("apple");
+    const double seconds = static_cast<double>(apple.size()) / kSpeechSampleRate;
+    EXPECT_GT(seconds, 0.2);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_GT(Rms(apple), 500.0) << "samples are (nearly) silent";
+    EXPECT_TRUE(engine.Synthesize("").empty());
+
+    // A slower speed gives a longer word: the value is read as words per minute.
+    engine.SetSpeed(80);
+    const std::vector<int16_t> slow = engine.Synthesize("apple");
+    EXPECT_GT(slow.size(), apple.size());
+}
+
+// Waits for the synthesis thread to report first samples.
+struct FirstSamples {
+    std::mutex mutex;
+    std::condition_variable ready;
+    int count = 0;
+    void Notify() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++count;
+        ready.notify_all();
+    }
+    bool WaitFor(int n) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return ready.wait_for(lock, std::chrono::seconds(10), [&] { return count >= n; });
+    }
+};
+
+void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
+    FirstSamples first;
+    engine.SetFirstSamplesListener([&first] { first.Notify(); });
+    engine.Register(kRegisterText, kRegisterText);
+    engine.SetSpeed(kStartSpeed);
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* word : {"apple", "banana", "cherry", "", "date", "elephant"}) {
+        engine.Speak(word, kSpeakFlags);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(20)) << "speak must not wait for synthesis";
+    if (EspeakAvailable()) {
+        // Earlier words may be cut off, but the last one is always synthesized.
+        EXPECT_TRUE(first.WaitFor(1));
+    }
+    engine.SetFirstSamplesListener({});
+}
+
+TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutQtApplication) {
+    EspeakSpeechEngine engine;
+    SpeakQuicklyAndInBackground(engine);
+}
+
+TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutSoundDevice) {
+    // A sound server that cannot exist: the sound side finds no device and stays silent.
+    setenv("PULSE_SERVER", "unix:/nonexistent/lintora-no-sound", 1);
+    int argc = 1;
+    char name[] = "player_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    {
+        EspeakSpeechEngine engine;
+        SpeakQuicklyAndInBackground(engine);
+        // Let the sound thread handle what was posted before the engine shuts down.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    unsetenv("PULSE_SERVER");
+}
+
+}  // namespace
+}  // namespace lintora::player
