@@ -130,23 +130,27 @@ bool IsDirectory(const std::string& path) {
 }
 
 Status ReplaceFile(const std::string& path, std::string_view contents,
-                   const ReplaceOptions& options) {
+                   const ReplaceOptions& options, int* system_error) {
+    int ignored = 0;
+    int& error = system_error ? *system_error : ignored;
+    error = 0;
     FileAttributes old;
     bool had_old = false;
-    if (options.keep_attributes || options.refuse_read_only) {
+    if (options.keep_attributes || options.keep_permissions || options.refuse_read_only) {
         const Status s = ReadFileAttributes(path, &old);
         if (s.ok()) {
             had_old = true;
         } else if (!s.IsNotFound()) {
+            error = errno != 0 ? errno : EIO;
             return s;
         }
     }
     if (had_old && options.refuse_read_only && old.read_only) {
+        error = EACCES;
         return Status::IOError(SystemError(path, EACCES));
     }
 
     std::string temp;
-    int error = 0;
     const int fd = CreateTempBeside(path, &temp, &error);
     if (fd < 0) return ErrnoStatus(path, error);
 
@@ -162,10 +166,16 @@ Status ReplaceFile(const std::string& path, std::string_view contents,
     if (had_old && options.keep_attributes) {
         const Status s = ApplyFileAttributes(temp, old);
         if (!s.ok()) {
+            error = errno;
             ::unlink(temp.c_str());
             return Status::IOError(path + ": cannot keep the replaced file's attributes: " +
                                    s.message());
         }
+    } else if (had_old && options.keep_permissions &&
+               ::chmod(temp.c_str(), static_cast<mode_t>(old.permissions & 07777)) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        return ErrnoStatus(path, error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = errno;

@@ -42,6 +42,9 @@ bool IsDirectory(const std::string& path);
 struct ReplaceOptions {
     // The new file takes over the old file's times and permission bits.
     bool keep_attributes = false;
+    // The new file takes over only the old file's permission bits, as overwriting in place
+    // would; its times are the new write's.
+    bool keep_permissions = false;
     // A read-only old file is left as it is and the call fails with the system's access error.
     bool refuse_read_only = false;
 };
@@ -49,7 +52,8 @@ struct ReplaceOptions {
 // Writes `contents` to a new file in the target's folder and renames it over `path`, so readers
 // see either the old file or the whole new one, and a failed write leaves the old file intact
 // and no temporary file behind.  A new file gets the default permissions of a newly created one.
+// On failure *system_error, when given, receives the system's error number (errno).
 Status ReplaceFile(const std::string& path, std::string_view contents,
-                   const ReplaceOptions& options = {});
+                   const ReplaceOptions& options = {}, int* system_error = nullptr);
 
 }  // namespace lintora

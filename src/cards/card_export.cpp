@@ -1,0 +1,61 @@
+#include "cards/card_export.h"
+
+#include <algorithm>
+
+#include "cards/jpeg_writer.h"
+#include "wordbank/phonetic.h"
+
+namespace lintora::cards {
+
+int32_t PrepareWordCards(wordbank::StudyState& state, wordbank::StudyView& view,
+                         const std::function<void()>& apply_range) {
+    if (state.mRangeChanged) {
+        if (apply_range) apply_range();
+        state.mRangeChanged = false;
+    }
+    const int32_t count = std::min(state.mWordCount, state.gWordSet.RecordCount());
+    if (count <= 0) return 0;
+    const int32_t limit = std::min(count, kMaxCardsPerPass);
+    wordbank::Word last;
+    if (state.gWordSet.WordAt(limit - 1, &last).ok()) {
+        view.SetCaption(wordbank::Control::Text2, std::to_string(last.serial));
+    }
+    return limit;
+}
+
+CardText CardTextFor(const wordbank::Word& word) {
+    return CardText{word.word, wordbank::PhoneticToIpa(word.phonetic), word.definition,
+                    std::to_string(word.serial)};
+}
+
+std::string CardPath(const std::string& folder, std::string_view serial) {
+    return folder + "/" + CardFileName(serial);
+}
+
+CardPassResult WriteCards(CardSize size, const wordbank::WordSet& words, int32_t record_limit,
+                          const std::string& folder, const std::function<void()>& after_each) {
+    CardPassResult result;
+    const int32_t count = std::min(record_limit, words.RecordCount());
+    if (count <= 0) return result;
+    EnsureGuiApplication();
+    CardRenderer renderer(size);
+    cDIBSection dib;  // one buffer for the whole pass
+    for (int32_t i = 0; i < count; ++i) {
+        wordbank::Word word;
+        Status s = words.WordAt(i, &word);
+        if (s.ok()) {
+            const CardText text = CardTextFor(word);
+            renderer.Render(text, &dib);
+            s = mIntelJPEGLibrary::WriteJpegFile(dib, CardPath(folder, text.serial), 90);
+        }
+        if (s.ok()) {
+            ++result.written;
+        } else {
+            if (result.failed++ == 0) result.first_error = s;
+        }
+        if (after_each) after_each();
+    }
+    return result;
+}
+
+}  // namespace lintora::cards

@@ -1,0 +1,68 @@
+#include "export/word_list_file.h"
+
+#include <algorithm>
+
+#include "common/file_attributes.h"
+#include "common/text_encoding.h"
+
+namespace lintora::exporting {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+void AppendWordListEntry(std::string_view word, std::string_view definition, std::string* text) {
+    text->append(word);
+    text->append(kLineEnd);
+    text->append(definition);
+    text->append(kLineEnd);
+    text->append(kLineEnd);
+}
+
+Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
+                     const std::function<void()>& after_each) {
+    std::string text;
+    for (int32_t i = 0; i < words.RecordCount(); ++i) {
+        wordbank::Word word;
+        LINTORA_RETURN_IF_ERROR(words.WordAt(i, &word));
+        AppendWordListEntry(word.word, word.definition, &text);
+        if (after_each) after_each();
+    }
+    text.append(kLineEnd);
+    *gbk = Utf8ToGbk(text);
+    return Status::Ok();
+}
+
+std::string WordListPath(std::string_view chosen) { return std::string(chosen) + ".txt"; }
+
+Status WriteWordList(const std::string& path, std::string_view gbk) {
+    // Like overwriting in place: an older list keeps its permissions, a read-only one stays.
+    return ReplaceFile(path, gbk, {.keep_permissions = true, .refuse_read_only = true});
+}
+
+bool PrepareWordList(wordbank::StudyState& state, const std::function<void()>& apply_range) {
+    if (state.mRangeChanged) {
+        if (apply_range) apply_range();
+        state.mRangeChanged = false;
+    }
+    return state.mWordCount > 0;
+}
+
+Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view,
+                    std::string_view chosen, const std::function<void()>& after_each) {
+    const std::string path(TrimBlanks(chosen));
+    view.SetCaption(wordbank::Control::Text3, path);
+    std::string gbk;
+    LINTORA_RETURN_IF_ERROR(WordListBytes(state.gWordSet, &gbk, after_each));
+    return WriteWordList(WordListPath(path), gbk);
+}
+
+}  // namespace lintora::exporting
