@@ -1,0 +1,156 @@
+#include "cards/card_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "card_test_support.h"
+#include "common/file_attributes.h"
+#include "wordbank/word_bank_file.h"
+
+namespace lintora::cards {
+namespace {
+
+namespace fs = std::filesystem;
+using wordbank::Control;
+using wordbank::Word;
+
+class FakeView : public wordbank::StudyView {
+public:
+    void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
+    std::string Caption(Control c) const override {
+        auto it = captions.find(c);
+        return it == captions.end() ? "" : it->second;
+    }
+    void SetEnabled(Control, bool) override {}
+    bool IsEnabled(Control) const override { return true; }
+    void SetVisible(Control, bool) override {}
+    void SetChecked(Control, bool) override {}
+    bool IsChecked(Control) const override { return false; }
+    void SetSliderMinimum(int32_t) override {}
+    void SetSliderMaximum(int32_t) override {}
+    void SetSliderValue(int32_t) override {}
+    void ShowMessage(const std::string&) override {}
+
+    std::map<Control, std::string> captions;
+};
+
+// Words with serials first, first + step, ...
+std::vector<Word> Words(int count, int first = 1, int step = 1) {
+    std::vector<Word> words;
+    for (int i = 0; i < count; ++i) {
+        const int serial = first + i * step;
+        words.push_back({serial, "w" + std::to_string(serial), "5Abi", "释义", "0"});
+    }
+    return words;
+}
+
+void OpenState(wordbank::StudyState* state, std::vector<Word> words) {
+    ASSERT_TRUE(state->gWordSet
+                    .Open(wordbank::WholeBankQuery(),
+                          std::make_shared<wordbank::MemoryWordTable>(std::move(words)))
+                    .ok());
+    state->mWordCount = state->gWordSet.RecordCount();
+}
+
+TEST(PrepareWordCardsTest, CapsAtTwoHundredAndPutsTheLastSerialInTheRangeEndBox) {
+    const struct {
+        int words;
+        int32_t limit;
+        const char* range_end;
+    } cases[] = {{350, 200, "400"}, {200, 200, "400"}, {37, 37, "74"}, {1, 1, "2"}};
+    for (const auto& c : cases) {
+        wordbank::StudyState state;
+        FakeView view;
+        OpenState(&state, Words(c.words, 2, 2));  // serials 2, 4, 6, ...
+        const int32_t shown = c.words / 2;  // the word on display
+        ASSERT_TRUE(state.gWordSet.Move(shown).ok());
+        EXPECT_EQ(PrepareWordCards(state, view, {}), c.limit) << c.words;
+        EXPECT_EQ(view.Caption(Control::Text2), c.range_end) << c.words;
+        EXPECT_EQ(state.gWordSet.Position(), shown) << "the cursor is not moved";
+    }
+}
+
+TEST(PrepareWordCardsTest, AppliesAPendingRangeAndOpensNothingForAnEmptySelection) {
+    wordbank::StudyState state;
+    FakeView view;
+    OpenState(&state, Words(10));
+    state.mRangeChanged = true;
+    int applied = 0;
+    auto to_empty = [&] {
+        ++applied;
+        OpenState(&state, {});
+    };
+    EXPECT_EQ(PrepareWordCards(state, view, to_empty), 0);
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(state.mRangeChanged);
+    EXPECT_TRUE(view.captions.empty());
+}
+
+class WriteCardsTest : public testing::TempFolderTest {
+protected:
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(WriteCardsTest, NamesCardsBySerialAndStopsAtTheEndOfTheSelection) {
+    wordbank::StudyState state;
+    OpenState(&state, {{7, "seven", "", "", "0"},
+                       {123, "one two three", "", "", "0"},
+                       {12345, "many", "", "", "0"}});
+    ASSERT_TRUE(state.gWordSet.Move(1).ok());
+    int events = 0;
+    const CardPassResult r = xue2(state.gWordSet, 200, Folder(), [&] { ++events; });
+    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_EQ(events, 3);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"0007.jpg", "0123.jpg", "2345.jpg"}));
+    EXPECT_EQ(testing::Decode(Path("0007.jpg")).size(), QSize(150, 110));
+    EXPECT_EQ(state.gWordSet.Position(), 1) << "the pass has its own cursor";
+
+    const CardPassResult large = xue1(state.gWordSet, 1, Folder() + "/");
+    EXPECT_EQ(large.written, 1);
+    EXPECT_EQ(testing::Decode(Path("0007.jpg")).size(), QSize(220, 161));
+}
+
+TEST_F(WriteCardsTest, LaterCardWithTheSameLastFourDigitsReplacesTheEarlierKeepingItsTimes) {
+    wordbank::StudyState state;
+    // Two words whose serials end in 0042; the second card must win.
+    OpenState(&state, {{42, "first", "", "", "0"}, {10042, std::string(12, 'W'), "", "", "0"}});
+    ASSERT_TRUE(xue1(state.gWordSet, 1, Folder()).written == 1);
+    FileAttributes old;
+    old.permissions = 0644;
+    old.access = {1500000000, 0};
+    old.modification = {1500000001, 0};
+    ASSERT_TRUE(ApplyFileAttributes(Path("0042.jpg"), old).ok());
+
+    const CardPassResult r = xue1(state.gWordSet, 2, Folder());
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(Files(), std::vector<std::string>{"0042.jpg"});
+    FileAttributes now;
+    ASSERT_TRUE(ReadFileAttributes(Path("0042.jpg"), &now).ok());
+    EXPECT_EQ(now.modification, old.modification);
+    // The long word of the second card reaches the right edge; "first" does not.
+    const QImage card = testing::Decode(Path("0042.jpg"));
+    int yellow = 0;
+    for (int x = 200; x < 220; ++x) yellow += testing::IsYellow(card.pixel(x, 35)) ? 1 : 0;
+    EXPECT_GT(yellow, 0);
+}
+
+TEST_F(WriteCardsTest, FailedCardsAreCountedAndThePassGoesOn) {
+    wordbank::StudyState state;
+    OpenState(&state, Words(3));
+    const CardPassResult r = xue1(state.gWordSet, 3, Path("missing"));
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(r.failed, 3);
+    EXPECT_EQ(r.first_error.message().rfind("Failed to save to JPG", 0), 0u);
+    EXPECT_TRUE(Files().empty());
+}
+
+}  // namespace
+}  // namespace lintora::cards
