@@ -171,7 +171,6 @@ bool ReadHeader(const CsvRecord& record, Layout* layout, std::vector<std::string
 
 struct RowValues {
     std::array<std::string, kColumnCount> cells;
-    std::array<bool, kColumnCount> present{};
 };
 
 // Places the fields of a data row into columns.
@@ -191,7 +190,6 @@ bool ReadRow(const CsvRecord& record, const Layout* header, RowValues* row, std:
         for (size_t k = 0; k < count; ++k) {
             if (!(*header)[k]) continue;
             row->cells[*(*header)[k]] = FieldText(record.fields[k]);
-            row->present[*(*header)[k]] = true;
         }
         return true;
     }
@@ -202,7 +200,6 @@ bool ReadRow(const CsvRecord& record, const Layout* header, RowValues* row, std:
     }
     for (size_t k = 0; k < count; ++k) {
         row->cells[k] = FieldText(record.fields[k]);
-        row->present[k] = true;
     }
     return true;
 }
@@ -325,11 +322,14 @@ Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
         return Status::InvalidArgument(name + ": holds no words");
     }
     if (!bad.empty()) {
+        // One line, so that command-line tools can print it as their one error line.
         std::string message = name + ": " + std::to_string(bad.size()) +
                               (bad.size() == 1 ? " problem" : " problems") + ", nothing imported";
-        for (size_t k = 0; k < bad.size() && k < kMaxReportedRows; ++k) message += "\n" + bad[k];
+        for (size_t k = 0; k < bad.size() && k < kMaxReportedRows; ++k) {
+            message += (k == 0 ? ": " : "; ") + bad[k];
+        }
         if (bad.size() > kMaxReportedRows) {
-            message += "\n... and " + std::to_string(bad.size() - kMaxReportedRows) + " more";
+            message += "; and " + std::to_string(bad.size() - kMaxReportedRows) + " more";
         }
         return Status::InvalidArgument(message);
     }

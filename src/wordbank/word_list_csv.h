@@ -23,7 +23,8 @@ namespace lintora::wordbank {
 //   codes (IpaToPhonetic); a value that is already legacy codes is kept.  Empty phonetic and
 //   definition are allowed; an empty word is not.  Blank lines are skipped.  Unquoted fields are
 //   trimmed of spaces; quoted fields are kept exactly.
-// - Every bad row is reported, with its line number, in one error; *words is then left empty.
+// - Every bad row is reported, with its line number, in one error (one line of text, at most
+//   50 rows named); *words is then left empty.
 Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
                      std::vector<Word>* words);
 

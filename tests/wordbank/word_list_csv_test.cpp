@@ -133,6 +133,13 @@ TEST(WordListCsvTest, ReportsAllBadRowsWithTheirLines) {
     EXPECT_THAT(m, HasSubstr("words.csv line 8: serial must be a whole number"));
     EXPECT_THAT(m, HasSubstr("words.csv line 9: serial must be a whole number"));
     EXPECT_THAT(m, HasSubstr("words.csv line 10: expected 5 fields, found 2"));
+    EXPECT_EQ(m.find('\n'), std::string::npos) << "one line for command-line tools";
+
+    // A file full of bad rows gives a bounded message.
+    std::string many;
+    for (int k = 0; k < 80; ++k) many += "w,,x,9\n";
+    ASSERT_FALSE(Parse(many, &words).ok());
+    EXPECT_THAT(Parse(many, &words).message(), HasSubstr("; and 30 more"));
 }
 
 TEST(WordListCsvTest, RejectsFilesItCannotRead) {
