@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
-
 #include <utility>
 
 #include "player/espeak_voice.h"
@@ -31,9 +30,13 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
     }
 }
 
-void EspeakSpeechEngine::Register(std::string_view, std::string_view) { (void)EspeakAvailable(); }
+void EspeakSpeechEngine::Register(std::string_view, std::string_view) {
+    (void)EspeakAvailable();
+}
 
-void EspeakSpeechEngine::SetSpeed(int32_t speed) { speed_ = speed; }
+void EspeakSpeechEngine::SetSpeed(int32_t speed) {
+    speed_ = speed;
+}
 
 void EspeakSpeechEngine::SetFirstSamplesListener(std::function<void()> listener) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -27,7 +27,7 @@ class SoundOutput;
 // over, so the user-interface thread never waits.  Without speech data, without a Qt
 // application, sound server or output device the affected part is skipped silently.
 class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
-public:
+  public:
     EspeakSpeechEngine();
     ~EspeakSpeechEngine() override;
 
@@ -48,7 +48,7 @@ public:
     // Measurement aid; set it before speaking.
     void SetFirstSamplesListener(std::function<void()> listener);
 
-private:
+  private:
     void SynthesisLoop();
     void StartSoundThread();
     void PostToSound(std::function<void(SoundOutput&)> action);
@@ -58,15 +58,15 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<std::string> pending_;  // guarded by mutex_
-    bool quitting_ = false;               // guarded by mutex_
+    std::optional<std::string> pending_;            // guarded by mutex_
+    bool quitting_ = false;                         // guarded by mutex_
     std::function<void()> first_samples_listener_;  // guarded by mutex_
     std::thread synthesis_thread_;
 
     // The sound side lives on its own Qt thread; absent without a Qt application.
     std::unique_ptr<QThread> sound_thread_;
-    QObject* sound_context_ = nullptr;      // lives on sound_thread_
-    std::unique_ptr<SoundOutput> sound_;    // used only on sound_thread_
+    QObject* sound_context_ = nullptr;    // lives on sound_thread_
+    std::unique_ptr<SoundOutput> sound_;  // used only on sound_thread_
 };
 
 }  // namespace lintora::player

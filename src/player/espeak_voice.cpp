@@ -64,9 +64,8 @@ bool EspeakSynthesize(std::string_view text, int32_t words_per_minute,
     espeak_SetParameter(espeakRATE, rate, 0);
     const std::string terminated(text);
     SynthesisJob job{&sink};
-    const espeak_ERROR error =
-        espeak_Synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER, 0,
-                     espeakCHARS_UTF8, nullptr, &job);
+    const espeak_ERROR error = espeak_Synth(terminated.c_str(), terminated.size() + 1, 0,
+                                            POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &job);
     return error == EE_OK;
 }
 

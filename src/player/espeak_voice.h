@@ -19,7 +19,6 @@ bool EspeakAvailable();
 
 // Synthesizes `text` at `words_per_minute`, passing the samples to `sink` as they are made.
 // Returns false when espeak-ng is unavailable or fails.
-bool EspeakSynthesize(std::string_view text, int32_t words_per_minute,
-                      const SampleBlockSink& sink);
+bool EspeakSynthesize(std::string_view text, int32_t words_per_minute, const SampleBlockSink& sink);
 
 }  // namespace lintora::player

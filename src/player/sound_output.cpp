@@ -13,7 +13,9 @@ namespace lintora::player {
 
 SoundOutput::SoundOutput() = default;
 
-SoundOutput::~SoundOutput() { Stop(); }
+SoundOutput::~SoundOutput() {
+    Stop();
+}
 
 void SoundOutput::Stop() {
     if (sink_) sink_->stop();

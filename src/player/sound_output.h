@@ -13,7 +13,7 @@ namespace lintora::player {
 // thread with a Qt event loop.  Without a device, or when the sink reports an error (it does so
 // without a signal), the block is dropped silently.
 class SoundOutput {
-public:
+  public:
     SoundOutput();
     ~SoundOutput();
 
@@ -21,7 +21,7 @@ public:
     void Play(std::vector<int16_t> samples);
     void Stop();
 
-private:
+  private:
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<QBuffer> buffer_;
 };

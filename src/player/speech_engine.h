@@ -17,7 +17,7 @@ inline constexpr int32_t kStartSpeed = 120;
 // at once and never reports failure: speech is optional, and without it the callers' display,
 // timing and recording stay the same.
 class SpeechEngine {
-public:
+  public:
     virtual ~SpeechEngine() = default;
 
     // Names the calling site and application to the engine; called once at start-up.

@@ -12,7 +12,7 @@ inline constexpr int kSpeechSampleRate = 22050;
 // Turns a text into speech samples, without playing them.  The recording mixes these samples
 // into its capture, so this path never touches the sound output.
 class SpeechSynthesizer {
-public:
+  public:
     virtual ~SpeechSynthesizer() = default;
 
     // The spoken text as kSpeechSampleRate Hz mono 16-bit samples.  Empty for an empty text and

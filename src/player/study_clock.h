@@ -20,7 +20,7 @@ std::string ClockText(int64_t elapsed_seconds);
 
 // The elapsed-time clock Label4, shared by playback and recording.  mClockStart lives here.
 class StudyClock {
-public:
+  public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using NowFunction = std::function<TimePoint()>;
 
@@ -36,7 +36,7 @@ public:
 
     TimePoint start() const { return start_; }
 
-private:
+  private:
     wordbank::StudyView& view_;
     StudyTimers& timers_;
     NowFunction now_;

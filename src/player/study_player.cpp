@@ -135,8 +135,8 @@ void StudyPlayer::Step(int direction) {
         SetPhase(true);
         return;
     }
-    const bool can_move = direction < 0 ? state_.mPosition > 1
-                                        : state_.mPosition < state_.mWordCount;
+    const bool can_move =
+        direction < 0 ? state_.mPosition > 1 : state_.mPosition < state_.mWordCount;
     if (can_move) {
         (void)(direction < 0 ? state_.gWordSet.MovePrevious() : state_.gWordSet.MoveNext());
         state_.mPosition += direction;

@@ -31,7 +31,7 @@ struct PlayerHooks {
 // definition revealed.  The player keeps that phase itself, so a word with an empty definition
 // still takes exactly one reveal step.  All calls come from the user-interface thread.
 class StudyPlayer {
-public:
+  public:
     StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view, SpeechEngine& speech,
                 StudyTimers& timers, StudyClock& clock, PlayerHooks hooks);
 
@@ -53,7 +53,7 @@ public:
     // Interval of the playback steps chosen in the speed box, in milliseconds.
     int32_t step_interval() const { return step_interval_; }
 
-private:
+  private:
     // What the display showed when the player last set the phase; a difference means another
     // rule (bank switch, range, recording) has put a new word on screen since.
     struct DisplayMark {

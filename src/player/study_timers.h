@@ -11,7 +11,7 @@ inline constexpr int32_t kClockRefreshMs = 50;
 // The window's timers that the player switches.  The window implements it with QTimers and
 // calls the player's Timer1_Timer / Timer2_Timer when they fire; tests step them by hand.
 class StudyTimers {
-public:
+  public:
     enum class Timer {
         kTimer1,  // playback step, every step interval
         kTimer2,  // clock refresh, every kClockRefreshMs

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/espeak_voice.h"

@@ -15,7 +15,7 @@ namespace lintora::player::testing {
 
 // The main window's controls as plain values.
 class FakeView : public wordbank::StudyView {
-public:
+  public:
     void SetCaption(wordbank::Control control, const std::string& text) override {
         captions[control] = text;
         if (control == wordbank::Control::Combo1 && on_combo_change) on_combo_change();
@@ -24,13 +24,19 @@ public:
         auto it = captions.find(control);
         return it == captions.end() ? std::string() : it->second;
     }
-    void SetEnabled(wordbank::Control control, bool enabled) override { enabled_[control] = enabled; }
+    void SetEnabled(wordbank::Control control, bool enabled) override {
+        enabled_[control] = enabled;
+    }
     bool IsEnabled(wordbank::Control control) const override {
         auto it = enabled_.find(control);
         return it != enabled_.end() && it->second;
     }
-    void SetVisible(wordbank::Control control, bool visible) override { visible_[control] = visible; }
-    void SetChecked(wordbank::Control control, bool checked) override { checked_[control] = checked; }
+    void SetVisible(wordbank::Control control, bool visible) override {
+        visible_[control] = visible;
+    }
+    void SetChecked(wordbank::Control control, bool checked) override {
+        checked_[control] = checked;
+    }
     bool IsChecked(wordbank::Control control) const override {
         auto it = checked_.find(control);
         return it != checked_.end() && it->second;
@@ -53,13 +59,13 @@ public:
     // The speed box reports its own text changes, as the window's box does.
     std::function<void()> on_combo_change;
 
-private:
+  private:
     std::map<wordbank::Control, bool> enabled_, visible_, checked_;
 };
 
 // Records what would have been spoken, in order.
 class RecordingSpeech : public SpeechEngine {
-public:
+  public:
     struct Call {
         std::string text;
         int32_t flags;
@@ -78,14 +84,14 @@ public:
     }
     std::vector<Call> calls;
 
-private:
+  private:
     const int64_t* now_ms_;
 };
 
 // Timers stepped by the test: Timer1 fires every interval after it was enabled; a new interval
 // restarts the countdown, as a running QTimer does.
 class SteppedTimers : public StudyTimers {
-public:
+  public:
     explicit SteppedTimers(const int64_t* now_ms) : now_ms_(now_ms) {}
     void SetTimerEnabled(Timer timer, bool enabled) override {
         if (timer == Timer::kTimer2) {
@@ -104,7 +110,7 @@ public:
     int32_t interval_ms = 2000;
     int64_t last_start_ms = 0;
 
-private:
+  private:
     const int64_t* now_ms_;
 };
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "player_fakes.h"
 #include "player/study_clock.h"
 #include "player/study_player.h"
+#include "player_fakes.h"
 
 namespace lintora::player {
 namespace {
@@ -20,9 +20,10 @@ using wordbank::Control;
 
 TEST(SpeedBoxTest, LeadingNumberReadsOnlyTheNumberAtTheStart) {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"2.0", 2.0},   {"  1.5x", 1.5}, {"", 0.0},      {"abc", 0.0},  {".5", 0.5},
-        {"-3", -3.0},   {"+2", 2.0},     {"1e3", 1000.0}, {"2e", 2.0},  {"4.", 4.0},
-        {"1,5", 1.0},   {"-", 0.0},      {"1e999", 1.0 / 0.0}, {"1e-999", 0.0}};
+        {"2.0", 2.0},         {"  1.5x", 1.5}, {"", 0.0},    {"abc", 0.0},
+        {".5", 0.5},          {"-3", -3.0},    {"+2", 2.0},  {"1e3", 1000.0},
+        {"2e", 2.0},          {"4.", 4.0},     {"1,5", 1.0}, {"-", 0.0},
+        {"1e999", 1.0 / 0.0}, {"1e-999", 0.0}};
     for (const auto& [text, value] : cases) EXPECT_EQ(LeadingNumber(text), value) << text;
 }
 
@@ -35,12 +36,12 @@ TEST(SpeedBoxTest, ComboRulesTable) {
         int32_t interval;
     };
     const std::vector<Case> cases = {
-        {true, "1.5", "1.5", 1500},   {true, "1.0", "1.0", 1000},
-        {false, "5", "2.0", 2000},    {false, "4", "4", 4000},
-        {false, "", "2.0", 2000},     {false, "2.25", "2.25", 2250},
-        {false, "-1", "-1", 3000},    {false, "0.0001", "0.0001", 0},
-        {false, "2.50", "2.5", 2500}, {false, "abc", "2.0", 2000},
-        {false, "0", "2.0", 2000},    {false, "4.0001", "2.0", 2000},
+        {true, "1.5", "1.5", 1500},     {true, "1.0", "1.0", 1000},
+        {false, "5", "2.0", 2000},      {false, "4", "4", 4000},
+        {false, "", "2.0", 2000},       {false, "2.25", "2.25", 2250},
+        {false, "-1", "-1", 3000},      {false, "0.0001", "0.0001", 0},
+        {false, "2.50", "2.5", 2500},   {false, "abc", "2.0", 2000},
+        {false, "0", "2.0", 2000},      {false, "4.0001", "2.0", 2000},
         {false, "0.0005", "0.0005", 0}, {false, " 1.5s", "1.5", 1500},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "player_fakes.h"
 #include "player/word_display.h"
+#include "player_fakes.h"
 #include "wordbank/word_table.h"
 
 namespace lintora::player {
@@ -38,13 +38,13 @@ struct Rig {
     FakeView view;
     RecordingSpeech speech{&now_ms};
     SteppedTimers timers{&now_ms};
-    StudyClock clock{view, timers, [this] {
-                         return StudyClock::TimePoint(std::chrono::milliseconds(now_ms));
-                     }};
+    StudyClock clock{view, timers,
+                     [this] { return StudyClock::TimePoint(std::chrono::milliseconds(now_ms)); }};
     std::string range_query;  // what the range hook rebuilds the selection with
     int help_opened = 0;
-    StudyPlayer player{state, view, speech, timers, clock,
-                       PlayerHooks{[this] { ApplyRange(); }, [this] { ++help_opened; }}};
+    StudyPlayer player{state,  view,
+                       speech, timers,
+                       clock,  PlayerHooks{[this] { ApplyRange(); }, [this] { ++help_opened; }}};
     std::shared_ptr<wordbank::MemoryWordTable> table;
     struct Tick {
         int64_t at_ms;
@@ -119,7 +119,8 @@ TEST(StudyPlayerTest, PlayFromMiddleFollowsTheTwoStepScheduleAndReturnsToFirstWo
     rig.now_ms = 10'000;
     rig.Press(kButtonPlay);
     EXPECT_EQ(rig.view.Caption(Control::Label5), "w3");
-    EXPECT_EQ(rig.view.Caption(Control::Label7), "") << "play shows the word with its definition hidden";
+    EXPECT_EQ(rig.view.Caption(Control::Label7), "")
+        << "play shows the word with its definition hidden";
     for (Control c : {Control::Tool1, Control::Tool4, Control::Tool5, Control::Text1,
                       Control::Text2, Control::Check1}) {
         EXPECT_FALSE(rig.view.IsEnabled(c)) << static_cast<int>(c);
@@ -132,7 +133,7 @@ TEST(StudyPlayerTest, PlayFromMiddleFollowsTheTwoStepScheduleAndReturnsToFirstWo
     // Word q is shown 2(q-p)I after the start and revealed one interval later; the tick at
     // (2(N-p)+2)I returns to the first word.
     const std::vector<std::tuple<int64_t, std::string, std::string>> expected = {
-        {12'000, "w3", "def3"}, {14'000, "w4", ""}, {16'000, "w4", "def4"},
+        {12'000, "w3", "def3"}, {14'000, "w4", ""},     {16'000, "w4", "def4"},
         {18'000, "w5", ""},     {20'000, "w5", "def5"}, {22'000, "w1", ""}};
     ASSERT_EQ(rig.ticks.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -262,8 +263,14 @@ TEST(StudyPlayerTest, BackAndForwardTable) {
         {"back on first word, revealed, re-speaks", {B}, false, B, 1, "w1", "def1", {"w1"}},
         {"forward reveals silently", {}, false, F, 1, "w1", "def1", {}},
         {"forward after reveal moves", {F}, false, F, 2, "w2", "", {"w2"}},
-        {"forward on last word, revealed, re-speaks", {F, F, F, F, F}, false, F, 3, "w3",
-         "def3", {"w3"}},
+        {"forward on last word, revealed, re-speaks",
+         {F, F, F, F, F},
+         false,
+         F,
+         3,
+         "w3",
+         "def3",
+         {"w3"}},
         {"back from the middle", {F, F, F}, false, B, 1, "w1", "", {"w1"}},
         {"forward after range edit", {F, F}, true, F, 1, "w2", "def2", {"w2"}},
         {"back after range edit", {F, F}, true, B, 1, "w2", "def2", {"w2"}},
@@ -340,8 +347,8 @@ TEST(StudyPlayerTest, ClockShowsMinutesAndSecondsWhileRunning) {
 
 TEST(StudyClockTest, ClockTextDropsHours) {
     const std::vector<std::pair<int64_t, std::string>> cases = {
-        {0, "00:00.00"},    {65, "01:05.00"},    {3599, "59:59.00"},
-        {3600, "00:00.00"}, {3661, "01:01.00"},  {-5, "00:00.00"}};
+        {0, "00:00.00"},    {65, "01:05.00"},   {3599, "59:59.00"},
+        {3600, "00:00.00"}, {3661, "01:01.00"}, {-5, "00:00.00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(ClockText(seconds), text) << seconds;
 }
 
