@@ -1,0 +1,141 @@
+#include "recording/instant_render.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "recording/file_output.h"
+#include "recording/speech_track.h"
+
+namespace lintora::recording {
+namespace {
+
+Status CheckPace(const std::vector<RecordingWord>& words, int interval_ms) {
+    if (words.empty()) return Status::InvalidArgument("recording: no words to record");
+    if (interval_ms <= 0) {
+        return Status::InvalidArgument("recording: step interval " + std::to_string(interval_ms) +
+                                       " ms (must be positive)");
+    }
+    return Status::Ok();
+}
+
+// Hands the finished front of the track to the encoder thread while the words are placed.
+class EncoderFeed {
+  public:
+    EncoderFeed(const SpeechTrack& track, Mp3Encoder& encoder)
+        : track_(track), encoder_(encoder), thread_([this] { Run(); }) {}
+    ~EncoderFeed() { Close(); }
+
+    // Everything before `frame` is final.
+    void Publish(size_t frame) {
+        {
+            std::lock_guard lock(mutex_);
+            ready_ = std::max(ready_, frame);
+        }
+        changed_.notify_one();
+    }
+
+    // Waits until everything published is encoded; returns the encoder's status.
+    Status Close() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                closed_ = true;
+            }
+            changed_.notify_one();
+            thread_.join();
+        }
+        return status_;
+    }
+
+    bool failed() const { return failed_; }
+
+  private:
+    void Run() {
+        size_t encoded = 0;
+        for (;;) {
+            size_t ready = 0;
+            bool closed = false;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return ready_ > encoded || closed_; });
+                ready = ready_;
+                closed = closed_;
+            }
+            if (ready > encoded) {
+                status_ = encoder_.Encode(
+                    std::span<const int16_t>(track_.data() + encoded, ready - encoded));
+                encoded = ready;
+                if (!status_.ok()) {
+                    failed_ = true;
+                    return;
+                }
+            } else if (closed) {
+                return;
+            }
+        }
+    }
+
+    const SpeechTrack& track_;
+    Mp3Encoder& encoder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t ready_ = 0;
+    bool closed_ = false;
+    std::atomic<bool> failed_{false};
+    Status status_;
+    std::thread thread_;
+};
+
+}  // namespace
+
+std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_ms) {
+    LrcText lrc;
+    for (size_t k = 0; k < words.size(); ++k) {
+        const int64_t word_step = 2 * static_cast<int64_t>(k);
+        if (k == 0) {
+            lrc.Begin(StampText(0), words[k].word);
+        } else {
+            lrc.Append(StampText(StepTimeMs(word_step, interval_ms)), words[k].word);
+        }
+        lrc.Append(StampText(StepTimeMs(word_step + 1, interval_ms)), words[k].definition);
+    }
+    return lrc.text();
+}
+
+Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
+                 player::SpeechSynthesizer* synthesizer, std::string* mp3, Mp3Settings settings) {
+    LINTORA_RETURN_IF_ERROR(CheckPace(words, interval_ms));
+    const int64_t steps = 2 * static_cast<int64_t>(words.size());
+    SpeechTrack track(FrameAtMs(StepTimeMs(steps, interval_ms)), /*growable=*/false);
+    Mp3Encoder encoder;
+    LINTORA_RETURN_IF_ERROR(encoder.Start(player::kSpeechSampleRate, 1, settings));
+    {
+        EncoderFeed feed(track, encoder);
+        for (size_t k = 0; k < words.size() && !feed.failed(); ++k) {
+            const size_t frame = FrameAtMs(StepTimeMs(2 * static_cast<int64_t>(k), interval_ms));
+            // A word only changes the track from its own start on.
+            feed.Publish(frame);
+            if (synthesizer == nullptr) continue;
+            const std::vector<int16_t> speech = synthesizer->Synthesize(words[k].word);
+            track.Place(frame, speech);
+        }
+        feed.Publish(track.size());
+        LINTORA_RETURN_IF_ERROR(feed.Close());
+    }
+    LINTORA_RETURN_IF_ERROR(encoder.Finish());
+    *mp3 = encoder.TakeOutput();
+    return Status::Ok();
+}
+
+Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
+                     player::SpeechSynthesizer* synthesizer, const std::string& name,
+                     LrcEncoding lrc_encoding) {
+    std::string mp3;
+    LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3));
+    LINTORA_RETURN_IF_ERROR(WriteWholeFile(name + ".mp3", mp3));
+    return WriteLrcFile(name + ".lrc", RenderLrcText(words, interval_ms), lrc_encoding);
+}
+
+}  // namespace lintora::recording

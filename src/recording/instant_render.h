@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+#include "player/speech_synthesizer.h"
+#include "recording/lrc_text.h"
+#include "recording/mp3_encoder.h"
+
+namespace lintora::recording {
+
+// One recorded word: what is spoken and shown, and the definition shown one step later.
+struct RecordingWord {
+    std::string word;
+    std::string definition;
+};
+
+// The timing of a recording pass with step interval I: word k (from 1) at 2(k-1)*I, its
+// definition at (2k-1)*I, the end at 2N*I.  `step` counts from 0 (word 1 is step 0).
+inline int64_t StepTimeMs(int64_t step, int interval_ms) {
+    return step * interval_ms;
+}
+// The frame of the speech track at a time, at the speech engine's rate.
+inline size_t FrameAtMs(int64_t ms) {
+    return static_cast<size_t>(ms * player::kSpeechSampleRate / 1000);
+}
+
+// The lyrics text a real-time pass over `words` at `interval_ms` builds, stamp for stamp.
+std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_ms);
+
+// The sound of that pass: each word's speech starting exactly at its stamp, silence elsewhere,
+// 2N*I long, encoded as the saved recordings are.  Synthesis and encoding overlap on two
+// threads.  Without a synthesizer (nullptr) the result is silent.
+Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
+                 player::SpeechSynthesizer* synthesizer, std::string* mp3,
+                 Mp3Settings settings = {});
+
+// Renders NAME.mp3 and NAME.lrc without waiting for the pass: `name` is the chosen path
+// without extension.  Both files are replaced when present; neither is touched on a failure
+// before writing.
+Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
+                     player::SpeechSynthesizer* synthesizer, const std::string& name,
+                     LrcEncoding lrc_encoding = LrcEncoding::kGbk);
+
+}  // namespace lintora::recording

@@ -1,0 +1,48 @@
+#include "recording/lrc_text.h"
+
+#include "common/text_encoding.h"
+#include "player/study_clock.h"
+#include "recording/file_output.h"
+
+namespace lintora::recording {
+
+int64_t WholeSeconds(int64_t elapsed_ms) {
+    if (elapsed_ms < 0) return 0;
+    return (elapsed_ms + kEarlyStepToleranceMs) / 1000;
+}
+
+std::string StampText(int64_t elapsed_ms) {
+    return player::ClockText(WholeSeconds(elapsed_ms));
+}
+
+void LrcText::Begin(std::string_view clock_text, std::string_view first_word) {
+    text_.clear();
+    for (std::string_view line : kLrcHeaderLines) {
+        text_ += line;
+        text_ += kCrLf;
+    }
+    text_ += '[';
+    text_ += clock_text;
+    text_ += ']';
+    text_ += first_word;
+}
+
+void LrcText::Append(std::string_view clock_text, std::string_view text) {
+    text_ += kCrLf;
+    text_ += '[';
+    text_ += clock_text;
+    text_ += ']';
+    text_ += text;
+}
+
+std::string LrcFileBytes(std::string_view lrc_text, LrcEncoding encoding) {
+    std::string text(lrc_text);
+    text += kCrLf;
+    return encoding == LrcEncoding::kGbk ? Utf8ToGbk(text) : text;
+}
+
+Status WriteLrcFile(const std::string& path, std::string_view lrc_text, LrcEncoding encoding) {
+    return WriteWholeFile(path, LrcFileBytes(lrc_text, encoding));
+}
+
+}  // namespace lintora::recording

@@ -1,0 +1,158 @@
+#include "recording/recording_pass.h"
+
+#include "player/word_display.h"
+#include "recording/recording_selection.h"
+
+namespace lintora::recording {
+
+using wordbank::Control;
+
+namespace {
+
+constexpr const char* kClockStopped = "00:00:00";
+constexpr const char* kClockZero = "00:00.00";
+
+// The controls a recording locks: nothing may change the selection or the pace meanwhile.
+constexpr Control kLockedControls[] = {
+    Control::Check1, Control::Tool1,     Control::Tool2,        Control::Tool4,
+    Control::Tool5,  Control::Text1,     Control::Text2,        Control::Combo1,
+    Control::Check2, Control::MenuCards, Control::MenuWordList, Control::MenuQuickMp3};
+
+}  // namespace
+
+RecordingPass::RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view,
+                             SoundRecorder& recorder, std::string sys_dir, RecordingHooks hooks,
+                             MillisecondClock clock)
+    : state_(state),
+      view_(view),
+      recorder_(recorder),
+      sys_dir_(std::move(sys_dir)),
+      hooks_(std::move(hooks)),
+      clock_(std::move(clock)) {}
+
+void RecordingPass::SetSpeech(player::SpeechEngine* engine,
+                              player::SpeechSynthesizer* synthesizer) {
+    engine_ = engine;
+    synthesizer_ = synthesizer;
+}
+
+std::string RecordingPass::ClockNow() const {
+    return StampText(clock_() - clock_start_ms_);
+}
+
+std::string RecordingPass::CurrentField(std::string_view field) const {
+    std::string value;
+    (void)state_.gWordSet.Field(field, &value);
+    return value;
+}
+
+void RecordingPass::DisableControls() {
+    for (Control control : kLockedControls) view_.SetEnabled(control, false);
+    if (hooks_.stop_playback_timer) hooks_.stop_playback_timer();
+}
+
+void RecordingPass::EnableControls() {
+    view_.SetEnabled(Control::Tool1, true);
+    view_.SetEnabled(Control::Tool2, false);
+    view_.SetEnabled(Control::Tool4, true);
+    view_.SetEnabled(Control::Tool5, true);
+    for (Control control :
+         {Control::Text1, Control::Text2, Control::Combo1, Control::Check1, Control::Check2,
+          Control::MenuCards, Control::MenuWordList, Control::MenuQuickMp3}) {
+        view_.SetEnabled(control, true);
+    }
+}
+
+void RecordingPass::SpeakWord() {
+    const std::string text = view_.Caption(Control::Label5);
+    const int64_t spoken_at = clock_();
+    if (engine_ != nullptr) engine_->Speak(text, player::kSpeakFlags);
+    if (synthesizer_ != nullptr && !text.empty() && recorder_.is_recording()) {
+        const std::vector<int16_t> speech = synthesizer_->Synthesize(text);
+        recorder_.Speak(speech, spoken_at);
+    }
+}
+
+void RecordingPass::Command2_Click() {
+    const int16_t limit = TakeRecordingRange(state_, view_, hooks_.apply_range);
+    if (limit == 0) return;
+    record_limit_ = limit;
+
+    (void)state_.gWordSet.MoveFirst();
+    state_.mPosition = 1;
+    view_.SetSliderValue(1);
+    view_.SetSliderMaximum(record_limit_);
+
+    DisableControls();
+    player::ShowFirstWord(state_, view_);
+    definition_shown_ = false;
+
+    view_.SetCaption(Control::Label4, kClockZero);
+    lrc_.Begin(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
+
+    if (hooks_.set_step_timer) hooks_.set_step_timer(true);
+    clock_start_ms_ = clock_();
+    if (hooks_.start_clock) hooks_.start_clock(clock_start_ms_);
+    recording_ = true;
+
+    StartRecorder(recorder_, sys_dir_);
+    SpeakWord();
+
+    view_.SetEnabled(Control::Command3, false);
+    view_.SetEnabled(Control::Command1, true);
+    view_.SetEnabled(Control::Command2, false);
+}
+
+void RecordingPass::Timer3_Timer() {
+    if (!recording_) return;
+    // The clock timer may not have ticked since the last second turned over.
+    view_.SetCaption(Control::Label4, ClockNow());
+
+    if (!definition_shown_) {
+        player::RevealDefinition(state_, view_);
+        definition_shown_ = true;
+        lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldDefinition));
+        return;
+    }
+    if (state_.mPosition >= record_limit_) {
+        Command1_Click();
+        return;
+    }
+    player::ClearWordDisplay(view_);
+    (void)state_.gWordSet.MoveNext();
+    state_.mPosition += 1;
+    view_.SetSliderValue(state_.mPosition);
+    player::ShowCurrentRecord(state_, view_);
+    definition_shown_ = false;
+    lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
+    SpeakWord();
+}
+
+void RecordingPass::Command1_Click() {
+    StopRecorder(recorder_, sys_dir_);
+    recording_ = false;
+
+    view_.SetSliderValue(1);
+    view_.SetEnabled(Control::Check1, true);
+    view_.SetEnabled(Control::Command1, false);
+    view_.SetEnabled(Control::Command2, true);
+    view_.SetEnabled(Control::Command3, true);
+    EnableControls();
+
+    if (hooks_.stop_clock) hooks_.stop_clock();
+    view_.SetCaption(Control::Label4, kClockStopped);
+    if (hooks_.set_step_timer) hooks_.set_step_timer(false);
+
+    (void)state_.gWordSet.MoveFirst();
+    state_.mPosition = 1;
+    view_.SetSliderValue(1);
+    player::ShowFirstWord(state_, view_);
+    definition_shown_ = false;
+}
+
+void RecordingPass::Abandon() {
+    recording_ = false;
+    definition_shown_ = false;
+}
+
+}  // namespace lintora::recording

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "player/speech_engine.h"
+#include "player/speech_synthesizer.h"
+#include "recording/lrc_text.h"
+#include "recording/millisecond_clock.h"
+#include "recording/sound_recorder.h"
+#include "wordbank/study_state.h"
+#include "wordbank/study_view.h"
+
+namespace lintora::recording {
+
+// What the recording pass asks of the main window beyond its controls.  Every hook may be left
+// empty; an empty hook is skipped.
+struct RecordingHooks {
+    std::function<void()> apply_range;                 // ApplyRange: re-run the range query
+    std::function<void()> stop_playback_timer;         // stop Timer1
+    std::function<void(bool running)> set_step_timer;  // start or stop Timer3
+    // mClockStart := start_ms (on the pass's clock), then start Timer2.
+    std::function<void(int64_t start_ms)> start_clock;
+    std::function<void()> stop_clock;  // stop Timer2
+};
+
+// The recording pass of the main window: the record button (Command2), the recording timer
+// (Timer3) and the stop button (Command1).  It drives the display through the view, the
+// recorder through its command strings, and collects the lyrics text (mLrcText).
+//
+// Each word is spoken twice over: aloud through the speech engine, and as samples from the
+// synthesizer that the recorder mixes in at the moment the word is shown.
+class RecordingPass {
+  public:
+    RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view, SoundRecorder& recorder,
+                  std::string sys_dir, RecordingHooks hooks,
+                  MillisecondClock clock = SteadyMillisecondClock());
+
+    // Either may be null: without speech the pass runs the same, silently.
+    void SetSpeech(player::SpeechEngine* engine, player::SpeechSynthesizer* synthesizer);
+
+    void Command2_Click();  // start
+    void Timer3_Timer();    // one step: definition phase, then word phase
+    void Command1_Click();  // stop; also run by the step after the last definition
+
+    // A bank switch has stopped and saved the recorder and reset the controls itself; the pass
+    // only forgets that it was running.
+    void Abandon();
+
+    bool recording() const { return recording_; }
+    int16_t record_limit() const { return record_limit_; }      // mRecordLimit
+    const LrcText& lrc() const { return lrc_; }                 // mLrcText
+    int64_t clock_start_ms() const { return clock_start_ms_; }  // mClockStart
+
+    // The clock text at this moment: what Label4 shows and the next lyrics line carries.
+    std::string ClockNow() const;
+
+  private:
+    void DisableControls();
+    void EnableControls();
+    void SpeakWord();
+    std::string CurrentField(std::string_view field) const;
+
+    wordbank::StudyState& state_;
+    wordbank::StudyView& view_;
+    SoundRecorder& recorder_;
+    std::string sys_dir_;
+    RecordingHooks hooks_;
+    MillisecondClock clock_;
+    player::SpeechEngine* engine_ = nullptr;
+    player::SpeechSynthesizer* synthesizer_ = nullptr;
+
+    bool recording_ = false;
+    // The phase of the word on display.  Kept here rather than read from the definition label,
+    // so that a word with an empty definition still gets one line and the pass moves on.
+    bool definition_shown_ = false;
+    int16_t record_limit_ = 0;
+    int64_t clock_start_ms_ = 0;
+    LrcText lrc_;
+};
+
+}  // namespace lintora::recording

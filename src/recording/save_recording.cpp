@@ -1,0 +1,170 @@
+#include "recording/save_recording.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QObject>
+
+#include "recording/file_output.h"
+#include "recording/mp3_encoder.h"
+
+namespace lintora::recording {
+
+using wordbank::Control;
+
+struct RecordingSaver::Job {
+    uint64_t id = 0;
+    bool quick = false;
+    std::string name;  // the chosen path, without the extensions
+    std::string lrc_text;
+    LrcEncoding lrc_encoding = LrcEncoding::kGbk;
+    uint64_t recorder_generation = 0;  // the recording being saved
+    // Quick render only.
+    std::vector<RecordingWord> words;
+    int interval_ms = 0;
+    player::SpeechSynthesizer* synthesizer = nullptr;
+    // Written by the worker, read after it has been joined.
+    Status status;
+};
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string ReplaceQuestion(const std::string& mp3_path) {
+    return "文件 " + mp3_path + " 已存在，要替换它吗？";
+}
+
+RecordingSaver::RecordingSaver(std::string sys_dir, wordbank::StudyView& view, SavePrompt& prompt,
+                               const SoundRecorder& recorder)
+    : sys_dir_(std::move(sys_dir)),
+      view_(view),
+      prompt_(prompt),
+      recorder_(recorder),
+      context_(std::make_unique<QObject>()) {}
+
+RecordingSaver::~RecordingSaver() {
+    if (worker_.joinable()) worker_.join();
+}
+
+std::string RecordingSaver::StartFolder() {
+    return QDir::homePath().toStdString();
+}
+
+void RecordingSaver::OfferSaveAgain() {
+    view_.SetEnabled(Control::Command3,
+                     !recorder_.is_recording() && FileExists(ScratchWavPath(sys_dir_)));
+}
+
+std::optional<std::string> RecordingSaver::AskName() {
+    const std::optional<std::string> chosen = prompt_.AskSavePath(StartFolder());
+    if (!chosen) return std::nullopt;
+    const std::string name(TrimBlanks(*chosen));
+    if (name.empty()) return std::nullopt;
+    view_.SetCaption(Control::Text3, name);
+    if (FileExists(name + ".mp3") && !prompt_.AskYesNo(ReplaceQuestion(name + ".mp3"))) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+void RecordingSaver::Command3_Click(const std::string& lrc_text) {
+    if (busy()) return;
+    const std::optional<std::string> name = AskName();
+    if (!name) {
+        // Nothing was saved: the recording stays ready to save.
+        OfferSaveAgain();
+        return;
+    }
+    view_.SetEnabled(Control::Command3, false);
+    auto job = std::make_unique<Job>();
+    job->name = *name;
+    job->lrc_text = lrc_text;
+    job->recorder_generation = recorder_.generation();
+    Launch(std::move(job));
+}
+
+void RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_ms,
+                                 player::SpeechSynthesizer* synthesizer, LrcEncoding lrc_encoding) {
+    if (busy() || words.empty()) return;
+    const std::optional<std::string> name = AskName();
+    if (!name) return;
+    auto job = std::make_unique<Job>();
+    job->quick = true;
+    job->name = *name;
+    job->lrc_text = RenderLrcText(words, interval_ms);
+    job->lrc_encoding = lrc_encoding;
+    job->words = std::move(words);
+    job->interval_ms = interval_ms;
+    job->synthesizer = synthesizer;
+    Launch(std::move(job));
+}
+
+void RecordingSaver::Launch(std::unique_ptr<Job> job) {
+    job->id = next_job_id_++;
+    job_ = std::move(job);
+    prompt_.SetBusy(true);
+    Job* work = job_.get();
+    const std::string wav = ScratchWavPath(sys_dir_);
+    const std::string mp3 = ScratchMp3Path(sys_dir_);
+    QObject* context = context_.get();
+    worker_ = std::thread([this, work, wav, mp3, context] {
+        if (work->quick) {
+            std::string bytes;
+            work->status = RenderMp3(work->words, work->interval_ms, work->synthesizer, &bytes);
+            if (work->status.ok()) work->status = WriteWholeFile(work->name + ".mp3", bytes);
+        } else {
+            work->status = EncodeWavFileToMp3(wav, mp3);
+        }
+        const uint64_t id = work->id;
+        QMetaObject::invokeMethod(
+            context, [this, id] { Finish(id); }, Qt::QueuedConnection);
+    });
+}
+
+void RecordingSaver::FinishNow() {
+    if (job_) Finish(job_->id);
+}
+
+void RecordingSaver::Report(std::string_view what, const Status& status) {
+    view_.ShowMessage(std::string(what) + status.message());
+}
+
+void RecordingSaver::Finish(uint64_t job_id) {
+    if (!job_ || job_->id != job_id) return;
+    if (worker_.joinable()) worker_.join();
+    const std::unique_ptr<Job> job = std::move(job_);
+    const std::string scratch_mp3 = ScratchMp3Path(sys_dir_);
+
+    Status status = job->status;
+    if (!status.ok()) {
+        if (!job->quick) (void)RemoveFileIfPresent(scratch_mp3);
+        prompt_.SetBusy(false);
+        Report(kEncodeFailedText, status);
+        if (!job->quick) OfferSaveAgain();
+        return;
+    }
+    if (!job->quick) {
+        status = MoveFileReplacing(scratch_mp3, job->name + ".mp3");
+        if (!status.ok()) (void)RemoveFileIfPresent(scratch_mp3);
+    }
+    if (status.ok()) status = WriteLrcFile(job->name + ".lrc", job->lrc_text, job->lrc_encoding);
+    if (!status.ok()) {
+        prompt_.SetBusy(false);
+        Report(kSaveFailedText, status);
+        if (!job->quick) OfferSaveAgain();
+        return;
+    }
+    // A recording started meanwhile has replaced the scratch WAV; that one is not ours.
+    if (!job->quick && recorder_.generation() == job->recorder_generation) {
+        (void)RemoveFileIfPresent(ScratchWavPath(sys_dir_));
+    }
+    prompt_.SetBusy(false);
+}
+
+}  // namespace lintora::recording

@@ -1,0 +1,88 @@
+#include "recording/lrc_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "recording/instant_render.h"
+#include "recording_test_support.h"
+
+namespace lintora::recording {
+namespace {
+
+using testing::ReadBytes;
+
+constexpr std::string_view kHeaderBytes =
+    "[ti:LintoraDeck]\r\n[ar:LintoraStudy]\r\n[by:Orvane]\r\n[offset:500]\r\n";
+
+TEST(LrcStampTest, ClockTextOfElapsedMilliseconds) {
+    const struct {
+        int64_t ms;
+        const char* stamp;
+    } cases[] = {
+        {0, "00:00.00"},         {949, "00:00.00"},       {950, "00:01.00"},
+        {1960, "00:02.00"},  // a step 40 ms early
+        {2000, "00:02.00"},      {2049, "00:02.00"},      {1500, "00:01.00"},
+        {65'000, "01:05.00"},    {3'599'000, "59:59.00"}, {3'600'000, "00:00.00"},  // hours drop
+        {3'725'000, "02:05.00"}, {-5, "00:00.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StampText(c.ms), c.stamp) << c.ms << " ms";
+}
+
+TEST(LrcTextTest, OneWordRecordingFileBytesInGbk) {
+    LrcText lrc;
+    lrc.Begin("00:00.00", "apple");
+    lrc.Append("00:02.00", "n. 苹果");
+    // No line end after the last line while recording; the file gets exactly one.
+    EXPECT_EQ(lrc.text().substr(lrc.text().size() - 9), "n. 苹果");
+    const std::string expected = std::string(kHeaderBytes) +
+                                 "[00:00.00]apple\r\n"
+                                 "[00:02.00]n. \xC6\xBB\xB9\xFB\r\n";
+    EXPECT_EQ(LrcFileBytes(lrc.text()), expected);
+}
+
+TEST(LrcTextTest, TwoWordRecordingFileBytesInGbk) {
+    const std::vector<RecordingWord> words = {{"apple", "n. 苹果"}, {"banana", "n. 香蕉"}};
+    const std::string expected = std::string(kHeaderBytes) +
+                                 "[00:00.00]apple\r\n"
+                                 "[00:02.00]n. \xC6\xBB\xB9\xFB\r\n"
+                                 "[00:04.00]banana\r\n"
+                                 "[00:06.00]n. \xCF\xE3\xBD\xB6\r\n";
+    EXPECT_EQ(LrcFileBytes(RenderLrcText(words, 2000)), expected);
+}
+
+TEST(LrcTextTest, DefinitionTextGoesInUnchanged) {
+    // Brackets, a line break and a GBK-only bracket pair: nothing is escaped.
+    LrcText lrc;
+    lrc.Begin("00:00.00", "note");
+    lrc.Append("00:02.00", "n. 苹果[口]\r\n【注】]x[");
+    EXPECT_EQ(LrcFileBytes(lrc.text()),
+              std::string(kHeaderBytes) + "[00:00.00]note\r\n[00:02.00]n. " +
+                  "\xC6\xBB\xB9\xFB[\xBF\xDA]\r\n\xA1\xBE\xD7\xA2\xA1\xBF]x[\r\n");
+}
+
+TEST(LrcTextTest, BeginStartsOverAndUtf8HasNoByteOrderMark) {
+    LrcText lrc;
+    lrc.Begin("00:00.00", "old");
+    lrc.Append("00:02.00", "gone");
+    lrc.Begin("00:00.00", "苹果");
+    const std::string bytes = LrcFileBytes(lrc.text(), LrcEncoding::kUtf8);
+    EXPECT_EQ(bytes, std::string(kHeaderBytes) + "[00:00.00]苹果\r\n");
+}
+
+TEST(LrcTextTest, WriteOverwritesAndReportsAnUnwritablePath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("x.lrc").toStdString();
+    ASSERT_TRUE(WriteLrcFile(path, std::string(kHeaderBytes) + "[00:00.00]first").ok());
+    ASSERT_TRUE(WriteLrcFile(path, "[00:00.00]second").ok());
+    EXPECT_EQ(ReadBytes(path), "[00:00.00]second\r\n");
+
+    const std::string missing = dir.filePath("no/such/folder/x.lrc").toStdString();
+    const Status status = WriteLrcFile(missing, "text");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(missing), std::string::npos) << status.message();
+}
+
+}  // namespace
+}  // namespace lintora::recording
