@@ -1,0 +1,35 @@
+// lintora-cli words BANK.wrd -o NAME [--from A --to B] [--new-only]: the selected words with
+// their definitions as the GBK text file NAME.txt.
+
+#include "cli/command.h"
+#include "cli/selection_options.h"
+#include "export/word_list_file.h"
+
+namespace lintora::cli {
+namespace {
+
+Status Words(const std::vector<std::string>& args) {
+    SelectionOptions options;
+    std::vector<std::string> rest;
+    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(args, &options, &rest));
+    std::optional<std::string> name;
+    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "-o", &name));
+    if (!rest.empty()) return Status::InvalidArgument("unexpected argument '" + rest[0] + "'");
+    if (!name || name->empty()) return Status::InvalidArgument("no output name given (-o NAME)");
+
+    wordbank::WordSet set;
+    LINTORA_RETURN_IF_ERROR(OpenSelection(options, &set));
+    std::string gbk;
+    LINTORA_RETURN_IF_ERROR(exporting::WordListBytes(set, &gbk));
+    return exporting::WriteWordList(exporting::WordListPath(*name), gbk);
+}
+
+const CommandRegistration kWords({"words", "BANK.wrd -o NAME [--from A --to B] [--new-only]",
+                                  "write the selected words and definitions to NAME.txt (GBK)",
+                                  [](const std::vector<std::string>& args) {
+                                      const Status s = Words(args);
+                                      return s.ok() ? 0 : Fail(s.ToString());
+                                  }});
+
+}  // namespace
+}  // namespace lintora::cli
