@@ -1,0 +1,191 @@
+// The writer's own rules: what it refuses, how it treats existing files, and the layout
+// details that independent readers do not check but the Jet engine relies on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jet/jet_format.h"
+#include "jet/jet_writer.h"
+#include "jet/rc4.h"
+#include "jet/writer_text.h"
+#include "jet_test_util.h"
+
+namespace lintora::jet {
+namespace {
+
+using testing::ReadFile;
+using testing::ScratchDir;
+using testing::WriteFile;
+
+TableSpec Spec() {
+    return {
+        "devavozuz",
+        {{"序号", ColumnKind::kLong}, {"单词", ColumnKind::kText, 5}, {"释义", ColumnKind::kMemo}}};
+}
+
+uint16_t U16(const std::string& b, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                   << 8);
+}
+uint32_t U32(const std::string& b, size_t at) {
+    return U16(b, at) | uint32_t{U16(b, at + 2)} << 16;
+}
+
+TEST(WriterInput, RefusesWhatCannotBeStored) {
+    struct Case {
+        const char* what;
+        TableSpec spec;
+        std::vector<WriterRow> rows;
+        const char* message_part;
+    };
+    const std::string nul_text("a\0b", 3);
+    const std::vector<Case> cases = {
+        {"too many values", Spec(), {{1, "a", "m", "extra"}}, "row 1 has 4 values"},
+        {"too few values", Spec(), {{1, "a", "m"}, {2}}, "row 2 has 1 values"},
+        {"text for a Long", Spec(), {{"1", "a", "m"}}, "needs a number"},
+        {"number for Text", Spec(), {{1, 7, "m"}}, "needs text"},
+        {"text too long", Spec(), {{1, "abcdef", "m"}}, "6 characters, more than the column's 5"},
+        {"too long in UTF-16 units", Spec(), {{1, "𝄞𝄞𝄞", "m"}}, "6 characters"},
+        {"invalid UTF-8", Spec(), {{1, std::string("\xC3("), "m"}}, "malformed UTF-8"},
+        {"truncated UTF-8", Spec(), {{1, "a", std::string("\xE4\xB8")}}, "truncated UTF-8"},
+        {"NUL character", Spec(), {{1, nul_text, "m"}}, "NUL character"},
+        {"empty table name", {"", Spec().columns}, {}, "empty name"},
+        {"bracket in name", {"a[b]", Spec().columns}, {}, "not allowed"},
+        {"name over 64", {std::string(65, 't'), Spec().columns}, {}, "longer than 64"},
+        {"no columns", {"t", {}}, {}, "1 to 255 columns"},
+        {"duplicate column",
+         {"t", {{"Word", ColumnKind::kLong}, {"WORD", ColumnKind::kMemo}}},
+         {},
+         "appears twice"},
+        {"Text(0)", {"t", {{"w", ColumnKind::kText, 0}}}, {}, "Text size must be 1 to 255"},
+        {"Text(256)", {"t", {{"w", ColumnKind::kText, 256}}}, {}, "Text size must be 1 to 255"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "untouched";
+        Status s = BuildDatabase(c.spec, c.rows, &bytes);
+        EXPECT_TRUE(s.IsInvalidArgument()) << c.what << ": " << s.ToString();
+        EXPECT_NE(s.message().find(c.message_part), std::string::npos)
+            << c.what << ": " << s.message();
+        EXPECT_EQ(bytes, "untouched") << c.what;
+    }
+}
+
+TEST(WriterInput, RowsTooWideForAPage) {
+    TableSpec wide{"t", {}};
+    std::vector<WriterRow> rows(1);
+    for (int i = 0; i < 20; ++i) {
+        wide.columns.push_back({"c" + std::to_string(i), ColumnKind::kText, 255});
+        rows[0].push_back(std::string(255, 'x'));  // 20 x 257 bytes compressed: > 4080
+    }
+    std::string bytes;
+    Status s = BuildDatabase(wide, rows, &bytes);
+    EXPECT_TRUE(s.IsInvalidArgument());
+    EXPECT_NE(s.message().find("row 1 is too long for a page"), std::string::npos) << s.message();
+}
+
+// What the in-place flag update expects to find: "0"/"1" as 30 00 / 31 00; Latin-1 text of 3
+// or more characters compressed; anything else plain UTF-16LE.
+TEST(WriterText, StoredForms) {
+    struct Case {
+        std::u16string text;
+        bool allow;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {u"1", true, std::string("1\0", 2)},
+        {u"ab", true, std::string("a\0b\0", 4)},
+        {u"abc", true,
+         "\xFF\xFE"
+         "abc"},
+        {u"café", true,
+         "\xFF\xFE"
+         "caf\xE9"},
+        {u"abc", false, std::string("a\0b\0c\0", 6)},
+        {u"苹果", true, "\xF9\x82\x9C\x67"},
+        {u"ˈæp", true, std::string("\xC8\x02\xE6\0p\0", 6)},
+        {u"", true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(writer::EncodeTextValue(c.text, c.allow), c.stored);
+    }
+}
+
+TEST(WriterLayout, HeaderAndUserTableDefinition) {
+    WriterOptions options;
+    options.creation_date = 45000.75;
+    std::string file;
+    ASSERT_TRUE(
+        BuildDatabase(Spec(), {{1, "a", "m"}, {2, "b", std::nullopt}}, &file, options).ok());
+    ASSERT_EQ(file.size() % kPageSize, 0u);
+    EXPECT_EQ(file.substr(0, 4), std::string("\0\1\0\0", 4));
+    EXPECT_EQ(file.substr(kHeaderSignatureOffset, 15), "Standard Jet DB");
+    EXPECT_EQ(U32(file, kHeaderVersionOffset), kVersionJet4);
+
+    std::string masked = file.substr(kHeaderMaskedOffset, kHeaderMaskedSize);
+    Rc4Apply(kHeaderRc4Key,
+             std::span<uint8_t>(reinterpret_cast<uint8_t*>(masked.data()), masked.size()));
+    const auto at = [](size_t file_offset) { return file_offset - kHeaderMaskedOffset; };
+    EXPECT_EQ(U16(masked, at(kHeaderCodePageOffset)), 936);
+    EXPECT_EQ(U32(masked, at(kHeaderDatabaseKeyOffset)), 0u);
+    EXPECT_EQ(U16(masked, at(kHeaderSortOrderOffset)), 1033);
+    EXPECT_EQ(U32(masked, at(kHeaderPasswordOffset)), 45000u);  // empty password: the day
+
+    // The catalog row of the user table names its TDEF; find that page by its type byte.
+    size_t user_tdef = 0;
+    for (size_t page = 6; page * kPageSize < file.size(); ++page) {
+        if (file[page * kPageSize] == kPageTdef) {
+            user_tdef = page * kPageSize;
+            break;
+        }
+    }
+    ASSERT_NE(user_tdef, 0u);
+    const std::string def = file.substr(user_tdef, kPageSize);
+    const uint32_t length = U32(def, kTdefLengthOffset);
+    EXPECT_EQ(U16(def, 2), kPageSize - length - 8);  // free space, as Jet computes it
+    EXPECT_EQ(U32(def, kTdefRowCountOffset), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(def[kTdefTableTypeOffset]), kTableTypeUser);
+    EXPECT_EQ(U16(def, kTdefVarColumnsOffset), 2);
+    EXPECT_EQ(U32(def, kTdefRealIndexesOffset), 0u);
+    EXPECT_EQ(U32(def, kTdefLogicalIndexesOffset), 0u);
+    EXPECT_EQ(U16(def, length - 2), 0xFFFF);
+    // One long-value map pair (for the Memo, column 2) just before the end mark.
+    EXPECT_EQ(U16(def, length - 12), 2);
+}
+
+TEST(WriterFile, RefusesToReplaceUnlessAsked) {
+    const auto dir = ScratchDir();
+    const std::string path = (dir / "bank.wrd").string();
+    WriteFile(path, "a learner's bank");
+
+    Status s = CreateDatabaseFile(path, Spec(), {{1, "a", "m"}});
+    EXPECT_TRUE(s.IsInvalidArgument());
+    EXPECT_NE(s.message().find(path), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "a learner's bank");
+
+    ASSERT_TRUE(CreateDatabaseFile(path, Spec(), {{1, "a", "m"}}, ExistingFile::kReplace).ok());
+    EXPECT_EQ(ReadFile(path).substr(4, 15), "Standard Jet DB");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "no temporary file may be left behind";
+}
+
+TEST(WriterFile, BadRowsLeaveNoFile) {
+    const auto dir = ScratchDir();
+    const std::string path = (dir / "bank.wrd").string();
+    Status s = CreateDatabaseFile(path, Spec(), {{1, "far too long", "m"}});
+    EXPECT_TRUE(s.IsInvalidArgument());
+    EXPECT_NE(s.message().find(path), std::string::npos) << s.message();
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST(WriterFile, MissingFolderIsAnIoError) {
+    const std::string path = (ScratchDir() / "no such folder" / "bank.wrd").string();
+    Status s = CreateDatabaseFile(path, Spec(), {});
+    EXPECT_FALSE(s.ok());
+    EXPECT_FALSE(s.IsInvalidArgument()) << s.ToString();
+}
+
+}  // namespace
+}  // namespace lintora::jet
