@@ -1,5 +1,8 @@
 #include "jet/long_value.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "jet/byte_io.h"
 #include "jet/data_page.h"
 #include "jet/jet_format.h"
@@ -44,10 +47,14 @@ Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::
         return Status::Corruption("unknown long value kind " + std::to_string(kind));
     }
     out->reserve(length);
-    // Every piece but a damaged one carries data, so a chain can have at most this many steps.
-    const uint64_t max_steps = uint64_t{file.page_count()} * kMaxSlotsPerPage;
-    for (uint64_t step = 0; pointer != 0 && out->size() < length; ++step) {
-        if (step >= max_steps) return Status::Corruption("long value chain loops");
+    // A loop would repeat earlier pieces until the length is reached, so remember them.
+    std::vector<uint32_t> visited;
+    while (pointer != 0 && out->size() < length) {
+        if (std::find(visited.begin(), visited.end(), pointer) != visited.end()) {
+            return file.Corrupt(PointerPage(pointer), "long value chain loops back to row " +
+                                                          std::to_string(PointerSlot(pointer)));
+        }
+        visited.push_back(pointer);
         RowSlot row;
         Status s = LocateSlot(file, PointerPage(pointer), PointerSlot(pointer), &row);
         if (!s.ok()) return s;
@@ -58,9 +65,7 @@ Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::
         }
         const size_t take = std::min<size_t>(row.size() - 4, length - out->size());
         out->append(reinterpret_cast<const char*>(row.data()) + 4, take);
-        const uint32_t next = Get32(row.data());
-        if (row.size() == 4 && next == pointer) return Status::Corruption("long value chain loops");
-        pointer = next;
+        pointer = Get32(row.data());
     }
     if (out->size() < length) {
         return Status::Corruption("long value chain ends after " + std::to_string(out->size()) +

@@ -14,21 +14,25 @@ namespace {
 
 // Adds first + i for every set bit i of bitmap; a set bit is only a hint, so each page is
 // checked to be a data page of owner before it counts.
-void AddBitmapPages(const PageFile& file, const uint8_t* bitmap, size_t size, uint64_t first,
-                    uint32_t owner, std::vector<uint32_t>* pages) {
+Status AddBitmapPages(const PageFile& file, uint32_t map_page, const uint8_t* bitmap,
+                      size_t size, uint64_t first, uint32_t owner, std::vector<uint32_t>* pages) {
     for (size_t byte = 0; byte < size; ++byte) {
         if (bitmap[byte] == 0) continue;
         for (int bit = 0; bit < 8; ++bit) {
             if (!(bitmap[byte] & (1u << bit))) continue;
             const uint64_t n = first + byte * 8 + bit;
-            // Maps may cover pages the file has not grown to yet; those hold nothing.
-            if (n >= file.page_count()) return;
+            // A table's page past the end means the file lost its tail: rows are missing.
+            if (n >= file.page_count()) {
+                return file.Corrupt(map_page, "usage map names page " + std::to_string(n) +
+                                                  ", past the end of the file (truncated?)");
+            }
             const uint8_t* page = file.page(static_cast<uint32_t>(n));
             if (page[0] == kPageData && Get32(page + kDataOwnerOffset) == owner) {
                 pages->push_back(static_cast<uint32_t>(n));
             }
         }
     }
+    return Status::Ok();
 }
 
 }  // namespace
@@ -46,8 +50,9 @@ Status ReadOwnedPages(const PageFile& file, uint32_t map_pointer, uint32_t owner
         if (row.size() < kUsageMapInlineBitmapOffset) {
             return file.Corrupt(map_page, "usage map row is cut short");
         }
-        AddBitmapPages(file, map + kUsageMapInlineBitmapOffset,
-                       row.size() - kUsageMapInlineBitmapOffset, Get32(map + 1), owner, pages);
+        s = AddBitmapPages(file, map_page, map + kUsageMapInlineBitmapOffset,
+                           row.size() - kUsageMapInlineBitmapOffset, Get32(map + 1), owner, pages);
+        if (!s.ok()) return s;
     } else if (map[0] == kUsageMapReference) {
         const size_t refs = (row.size() - 1) / 4;
         for (size_t k = 0; k < refs; ++k) {
@@ -64,9 +69,10 @@ Status ReadOwnedPages(const PageFile& file, uint32_t map_pointer, uint32_t owner
                 return file.Corrupt(bitmap_page, "expected a usage bitmap page (type 5), found type " +
                                                      std::to_string(page[0]));
             }
-            AddBitmapPages(file, page + kUsageBitmapPageDataOffset,
-                           kPageSize - kUsageBitmapPageDataOffset,
-                           uint64_t{k} * kUsageBitmapPagesCovered, owner, pages);
+            s = AddBitmapPages(file, bitmap_page, page + kUsageBitmapPageDataOffset,
+                               kPageSize - kUsageBitmapPageDataOffset,
+                               uint64_t{k} * kUsageBitmapPagesCovered, owner, pages);
+            if (!s.ok()) return s;
         }
     } else {
         return file.Corrupt(map_page, "unknown usage map type " + std::to_string(map[0]));
