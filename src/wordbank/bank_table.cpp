@@ -1,10 +1,111 @@
+#include <array>
+#include <charconv>
+
+#include "jet/database.h"
 #include "wordbank/word_table.h"
 
 namespace lintora::wordbank {
+namespace {
 
-// Placeholder until the Jet reader is linked in: banks cannot be opened yet.
-Status OpenBankTable(const std::string& path, std::unique_ptr<WordTable>*) {
-    return Status::NotSupported(path + ": reading bank files is not available yet");
+constexpr std::array<std::string_view, 5> kFields = {kFieldSerial, kFieldWord, kFieldPhonetic,
+                                                     kFieldDefinition, kFieldFlag};
+
+// The word table of a bank file, read through the Jet engine.  Reads decode the row from the
+// file's current contents; the last row read is kept, since a word is read field by field.
+class BankTable : public WordTable {
+public:
+    BankTable(std::string path, std::unique_ptr<jet::Table> table)
+        : path_(std::move(path)), table_(std::move(table)) {
+        for (size_t i = 0; i < kFields.size(); ++i) columns_[i] = table_->FindColumn(kFields[i]);
+    }
+
+    Status ListRows(std::vector<RowSummary>* rows) override {
+        rows->clear();
+        const int serial = Column(kFieldSerial);
+        const int flag = Column(kFieldFlag);
+        return table_->Scan([&](const jet::Row& row) {
+            RowSummary summary;
+            summary.key = row.id.Pack();
+            if (serial >= 0) summary.serial = SerialOf(row.values[static_cast<size_t>(serial)]);
+            if (flag >= 0 && !row.values[static_cast<size_t>(flag)].is_null()) {
+                summary.flag = row.values[static_cast<size_t>(flag)].ToText();
+            }
+            rows->push_back(std::move(summary));
+            return Status::Ok();
+        });
+    }
+
+    Status ReadField(RowKey key, std::string_view field, std::string* value) override {
+        const int column = Column(field);
+        if (column < 0) return Status::NotFound(path_ + ": the word table has no field [" +
+                                                std::string(field) + "]");
+        if (!cached_ || cached_key_ != key) {
+            cached_ = false;
+            LINTORA_RETURN_IF_ERROR(table_->ReadRow(jet::RowId::Unpack(key), &row_));
+            cached_ = true;
+            cached_key_ = key;
+        }
+        *value = row_.values[static_cast<size_t>(column)].ToText();
+        return Status::Ok();
+    }
+
+    Status WriteFlag(RowKey key, std::string_view flag) override {
+        const int column = Column(kFieldFlag);
+        if (column < 0) return Status::NotFound(path_ + ": the word table has no field [过滤]");
+        cached_ = false;
+        return table_->UpdateText(jet::RowId::Unpack(key), column, flag);
+    }
+
+private:
+    int Column(std::string_view field) const {
+        for (size_t i = 0; i < kFields.size(); ++i) {
+            if (kFields[i] == field) return columns_[i];
+        }
+        return -1;
+    }
+
+    // Serials are Long in our banks; other writers may have stored them as text or floats.
+    static std::optional<int64_t> SerialOf(const jet::Value& v) {
+        switch (v.kind()) {
+            case jet::Value::Kind::kInt: return v.as_int();
+            case jet::Value::Kind::kFloat: return static_cast<int64_t>(v.as_double());
+            case jet::Value::Kind::kText: {
+                int64_t n = 0;
+                const std::string& t = v.text();
+                const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+                if (ec == std::errc() && end == t.data() + t.size()) return n;
+                return std::nullopt;
+            }
+            default: return std::nullopt;
+        }
+    }
+
+    std::string path_;
+    std::unique_ptr<jet::Table> table_;
+    std::array<int, kFields.size()> columns_{};
+    jet::Row row_;
+    RowKey cached_key_ = 0;
+    bool cached_ = false;
+};
+
+}  // namespace
+
+Status OpenBankTable(const std::string& path, std::unique_ptr<WordTable>* table) {
+    std::unique_ptr<jet::Database> db;
+    Status s = jet::Database::Open(path, jet::Database::Mode::kReadWrite, &db);
+    if (!s.ok() && s.IsIOError()) {
+        // A bank on read-only media can still be studied; marking words then fails.
+        s = jet::Database::Open(path, jet::Database::Mode::kReadOnly, &db);
+    }
+    LINTORA_RETURN_IF_ERROR(s);
+    std::unique_ptr<jet::Table> jet_table;
+    s = db->OpenTable(kWordTable, &jet_table);
+    if (!s.ok()) s = db->OpenTable(kLegacyWordTable, &jet_table);
+    if (!s.ok()) {
+        return Status::NotFound(path + ": no word table (" + std::string(kWordTable) + ")");
+    }
+    *table = std::make_unique<BankTable>(path, std::move(jet_table));
+    return Status::Ok();
 }
 
 }  // namespace lintora::wordbank
