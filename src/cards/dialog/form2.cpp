@@ -1,0 +1,160 @@
+#include "cards/dialog/form2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace lintora::cards {
+namespace {
+
+// The design is laid out in twips, 15 to the pixel.
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+std::string ChooseFolderWithQt(QWidget* owner) {
+    return QFileDialog::getExistingDirectory(owner).toStdString();
+}
+
+// The one open dialog, if any: the command brings it forward instead of opening a second.
+QPointer<Form2>& OpenDialog() {
+    static QPointer<Form2> dialog;
+    return dialog;
+}
+
+}  // namespace
+
+std::string DefaultCardFolder(bool with_separator) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    folder = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    if (with_separator && !folder.endsWith(QDir::separator())) folder += QDir::separator();
+    return folder.toStdString();
+}
+
+Form2::Form2(QWidget* parent, Context context) : QDialog(parent), context_(std::move(context)) {
+    if (!context_.choose_folder) context_.choose_folder = ChooseFolderWithQt;
+    if (!context_.after_each_card) {
+        context_.after_each_card = [] { QCoreApplication::processEvents(); };
+    }
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("制作单词卡片"));
+    setModal(false);
+    setFixedSize(Twips(0, 0, 4980, 2115).size());
+
+    Frame1 = new QFrame(this);
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setGeometry(Twips(120, 60, 4755, 1395));
+    Label2 = new QLabel(QStringLiteral("保存文件夹"), Frame1);
+    Label2->setGeometry(Twips(120, 240, 900, 180));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setGeometry(Twips(120, 540, 3675, 315));
+    Command2 = new QPushButton(QStringLiteral("浏览"), Frame1);
+    Command2->setGeometry(Twips(3900, 540, 735, 315));
+    Option2 = new QRadioButton(QStringLiteral("较小尺寸"), Frame1);
+    Option2->setGeometry(Twips(120, 1020, 1095, 255));
+    Option2->setChecked(true);
+    Option1 = new QRadioButton(QStringLiteral("较大尺寸"), Frame1);
+    Option1->setGeometry(Twips(1440, 1020, 1095, 255));
+    Command1 = new QPushButton(QStringLiteral("确  定"), this);
+    Command1->setGeometry(Twips(2400, 1560, 1215, 375));
+    Command3 = new QPushButton(QStringLiteral("取  消"), this);
+    Command3->setGeometry(Twips(3660, 1560, 1215, 375));
+
+    // The design's tab order among the controls that take focus.
+    QWidget::setTabOrder(Text1, Command1);
+    QWidget::setTabOrder(Command1, Command2);
+    QWidget::setTabOrder(Command2, Option1);
+    QWidget::setTabOrder(Option1, Option2);
+    QWidget::setTabOrder(Option2, Command3);
+
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+
+    Form_Load();
+}
+
+void Form2::Form_Load() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    Text1->setText(QString::fromStdString(DefaultCardFolder(true)));
+    // After the change rule's copy: the path box gets the folder without its separator.
+    if (context_.view) {
+        context_.view->SetCaption(wordbank::Control::Text3, DefaultCardFolder(false));
+    }
+    Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
+}
+
+void Form2::Text1_Change() {
+    // Small cards go to the folder text with "//" made single; large cards use it as typed.
+    if (context_.view) {
+        context_.view->SetCaption(wordbank::Control::Text3,
+                                  Text1->text().replace(QStringLiteral("//"), QStringLiteral("/"))
+                                      .toStdString());
+    }
+}
+
+void Form2::Command2_Click() {
+    const QString chosen = QString::fromStdString(context_.choose_folder(this)).trimmed();
+    if (chosen.isEmpty()) return;
+    Text1->setText(QDir::toNativeSeparators(chosen));
+    Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
+}
+
+void Form2::Command1_Click() {
+    hide();
+    if (context_.state) {
+        const wordbank::WordSet& words = context_.state->gWordSet;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (Option2->isChecked()) {
+            const std::string folder =
+                context_.view ? context_.view->Caption(wordbank::Control::Text3) : std::string();
+            last_pass_ = xue2(words, context_.record_limit, folder, context_.after_each_card);
+        } else {
+            last_pass_ = xue1(words, context_.record_limit, Text1->text().toStdString(),
+                              context_.after_each_card);
+        }
+        QGuiApplication::restoreOverrideCursor();
+    }
+    close();
+}
+
+void Form2::Command3_Click() { close(); }
+
+Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
+                     const std::function<void()>& apply_range,
+                     std::function<std::string(QWidget*)> choose_folder) {
+    const int32_t limit = PrepareWordCards(state, view, apply_range);
+    if (limit == 0) return nullptr;
+    QPointer<Form2>& dialog = OpenDialog();
+    if (dialog) {
+        dialog->set_record_limit(limit);
+    } else {
+        Form2::Context context;
+        context.state = &state;
+        context.view = &view;
+        context.record_limit = limit;
+        context.choose_folder = std::move(choose_folder);
+        dialog = new Form2(parent, std::move(context));
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+}  // namespace lintora::cards

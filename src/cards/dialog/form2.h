@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "cards/card_export.h"
+#include "wordbank/study_state.h"
+#include "wordbank/study_view.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QFrame;
+
+namespace lintora::cards {
+
+// The word-card dialog "制作单词卡片": a folder, a card size, confirm or cancel.  Modeless; it
+// deletes itself when it closes.  Control names are the window design's.
+class Form2 : public QDialog {
+public:
+    struct Context {
+        wordbank::StudyState* state = nullptr;
+        wordbank::StudyView* view = nullptr;  // Text3 holds the small-card folder
+        int32_t record_limit = 0;             // cards per pass, fixed when the command ran
+        // The folder chooser; returns an empty text when the user cancels.  Qt's folder dialog
+        // unless replaced (tests have no one to click).
+        std::function<std::string(QWidget* owner)> choose_folder;
+        // Runs after every card; lets pending window events run unless replaced.
+        std::function<void()> after_each_card;
+    };
+
+    Form2(QWidget* parent, Context context);
+
+    void set_record_limit(int32_t limit) { context_.record_limit = limit; }
+    // The outcome of the last pass that "确  定" started.
+    const CardPassResult& last_pass() const { return last_pass_; }
+
+    // The event handlers, callable as the clicks are.
+    void Text1_Change();
+    void Command2_Click();  // "浏览"
+    void Command1_Click();  // "确  定"
+    void Command3_Click();  // "取  消"
+
+    QFrame* Frame1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QRadioButton* Option2 = nullptr;  // "较小尺寸", selected at start
+    QRadioButton* Option1 = nullptr;  // "较大尺寸"
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command3 = nullptr;
+
+private:
+    void Form_Load();
+
+    Context context_;
+    CardPassResult last_pass_;
+};
+
+// The folder the dialog starts with: the user's pictures folder.  `with_separator` gives the
+// folder text's form (ending in a separator), otherwise the path box's form.
+std::string DefaultCardFolder(bool with_separator);
+
+// The menu command "制作单词卡片": applies a pending range, fixes the number of cards, sets the
+// range-end box and shows the dialog (or brings the open one forward).  Returns the dialog, or
+// nullptr when the selection is empty and nothing opened.
+Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
+                     const std::function<void()>& apply_range,
+                     std::function<std::string(QWidget*)> choose_folder = {});
+
+}  // namespace lintora::cards

@@ -1,0 +1,174 @@
+#include "cards/dialog/form2.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <map>
+
+#include "card_test_support.h"
+#include "wordbank/word_bank_file.h"
+
+namespace lintora::cards {
+namespace {
+
+namespace fs = std::filesystem;
+using wordbank::Control;
+
+class FakeView : public wordbank::StudyView {
+public:
+    void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
+    std::string Caption(Control c) const override {
+        auto it = captions.find(c);
+        return it == captions.end() ? "" : it->second;
+    }
+    void SetEnabled(Control, bool) override {}
+    bool IsEnabled(Control) const override { return true; }
+    void SetVisible(Control, bool) override {}
+    void SetChecked(Control, bool) override {}
+    bool IsChecked(Control) const override { return false; }
+    void SetSliderMinimum(int32_t) override {}
+    void SetSliderMaximum(int32_t) override {}
+    void SetSliderValue(int32_t) override {}
+    void ShowMessage(const std::string&) override {}
+
+    std::map<Control, std::string> captions;
+};
+
+class Form2Test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() == nullptr) {
+            static int argc = 3;
+            static char a0[] = "form2_test", a1[] = "-platform", a2[] = "offscreen";
+            static char* argv[] = {a0, a1, a2, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lintora_form2_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()
+                                                ->current_test_info()
+                                                ->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "small");
+        fs::create_directories(dir_ / "large");
+        std::vector<wordbank::Word> words;
+        for (int i = 1; i <= 5; ++i) words.push_back({i * 10, "w", "", "", "0"});
+        ASSERT_TRUE(state_.gWordSet
+                        .Open(wordbank::WholeBankQuery(),
+                              std::make_shared<wordbank::MemoryWordTable>(words))
+                        .ok());
+        state_.mWordCount = 5;
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fs::remove_all(dir_);
+    }
+
+    Form2* Open(std::string chosen = "") {
+        return MakeWordCards(nullptr, state_, view_, {},
+                             [chosen](QWidget*) { return chosen; });
+    }
+
+    std::vector<std::string> Files(const std::string& sub) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / sub)) {
+            names.push_back(e.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    wordbank::StudyState state_;
+    FakeView view_;
+};
+
+TEST_F(Form2Test, OpensWithTheDesignedLayoutAndDefaults) {
+    Form2* f = Open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("制作单词卡片"));
+    EXPECT_EQ(f->size(), QSize(332, 141));
+    EXPECT_EQ(f->Text1->geometry(), QRect(8, 36, 245, 21));
+    EXPECT_EQ(f->Command2->geometry(), QRect(260, 36, 49, 21));
+    EXPECT_EQ(f->Command1->geometry(), QRect(160, 104, 81, 25));
+    EXPECT_EQ(f->Command3->geometry(), QRect(244, 104, 81, 25));
+    EXPECT_EQ(f->Command2->text(), QStringLiteral("浏览"));
+    EXPECT_EQ(f->Command1->text(), QStringLiteral("确  定"));
+    EXPECT_EQ(f->Command3->text(), QStringLiteral("取  消"));
+    EXPECT_TRUE(f->Option2->isChecked());
+    EXPECT_EQ(f->Option2->text(), QStringLiteral("较小尺寸"));
+    EXPECT_EQ(f->Label2->text(), QStringLiteral("保存文件夹"));
+    EXPECT_EQ(f->Text1->nextInFocusChain(), f->Command1);
+
+    // The folder text ends in a separator; the path box gets the same folder without it.
+    const std::string folder = DefaultCardFolder(false);
+    EXPECT_EQ(f->Text1->text().toStdString(), folder + "/");
+    EXPECT_EQ(view_.Caption(Control::Text3), folder);
+    EXPECT_EQ(f->Text1->cursorPosition(), f->Text1->text().size());
+    EXPECT_EQ(view_.Caption(Control::Text2), "50");  // the range-end box: the last card's serial
+
+    // A second command brings the same dialog forward, its choices kept.
+    f->Option1->setChecked(true);
+    EXPECT_EQ(Open(), f);
+    EXPECT_TRUE(f->Option1->isChecked());
+    f->Command3_Click();
+}
+
+TEST_F(Form2Test, DoubleSlashesAreSingleOnlyForTheSmallCardFolder) {
+    Form2* f = Open();
+    f->Text1->setText(QStringLiteral("/a//b///c"));
+    EXPECT_EQ(view_.Caption(Control::Text3), "/a/b//c");
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("/a//b///c"));
+    f->Command3_Click();
+}
+
+TEST_F(Form2Test, BrowsePutsTheChosenFolderTrimmedAndCancelKeepsTheText) {
+    Form2* f = Open("  " + (dir_ / "small").string() + " ");
+    f->Command2_Click();
+    EXPECT_EQ(f->Text1->text().toStdString(), (dir_ / "small").string());
+    EXPECT_EQ(view_.Caption(Control::Text3), (dir_ / "small").string());
+    f->Command3_Click();
+
+    Form2* g = Open("");
+    const QString before = g->Text1->text();
+    g->Command2_Click();
+    EXPECT_EQ(g->Text1->text(), before);
+    g->Command3_Click();
+}
+
+TEST_F(Form2Test, ConfirmWritesSmallCardsToThePathBoxAndLargeOnesToTheFolderText) {
+    Form2* f = Open();
+    f->Text1->setText(QString::fromStdString((dir_ / "small").string()));
+    f->Command1_Click();
+    EXPECT_EQ(f->last_pass().written, 5);
+    EXPECT_EQ(Files("small").size(), 5u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Form2* g = Open();
+    EXPECT_TRUE(g->Option2->isChecked()) << "a new dialog starts from the defaults";
+    // A doubled separator reaches the large cards as typed, which the system reads as one.
+    g->Text1->setText(QString::fromStdString(dir_.string() + "//large"));
+    g->Option1->setChecked(true);
+    g->Command1_Click();
+    EXPECT_EQ(Files("large"),
+              (std::vector<std::string>{"0010.jpg", "0020.jpg", "0030.jpg", "0040.jpg",
+                                        "0050.jpg"}));
+    EXPECT_EQ(testing::Decode((dir_ / "large" / "0010.jpg").string()).width(), 220);
+}
+
+TEST_F(Form2Test, EmptySelectionOpensNoDialog) {
+    state_.mWordCount = 0;
+    EXPECT_EQ(Open(), nullptr);
+}
+
+}  // namespace
+}  // namespace lintora::cards
