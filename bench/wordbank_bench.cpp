@@ -1,0 +1,81 @@
+// The word store on a 10,000-word bank: open + whole-bank query + reading every word, a range
+// query, and importing a 10,000-word list.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "wordbank/bank_writer.h"
+#include "wordbank/word_bank_file.h"
+#include "wordbank/word_list_csv.h"
+#include "wordbank/word_set.h"
+
+namespace lintora::wordbank {
+namespace {
+
+constexpr int kWords = 10000;
+
+std::vector<Word> TenThousandWords() {
+    std::vector<Word> words;
+    words.reserve(kWords);
+    for (int i = 1; i <= kWords; ++i) {
+        words.push_back({i, "word" + std::to_string(i), "5w\\:d",
+                         "n. 单词；字；话语；消息 " + std::to_string(i), i % 7 == 0 ? "1" : "0"});
+    }
+    return words;
+}
+
+const std::string& BankPathForBench() {
+    static const std::string path = [] {
+        const auto p = std::filesystem::temp_directory_path() / "lintora-bench-10000.wrd";
+        const Status s = CreateBank(p.string(), TenThousandWords(), /*replace=*/true);
+        if (!s.ok()) std::abort();
+        return p.string();
+    }();
+    return path;
+}
+
+void BM_OpenWholeBankAndReadAllWords(benchmark::State& state) {
+    const std::string connection = ConnectionString(BankPathForBench());
+    for (auto _ : state) {
+        WordSet set;
+        if (!set.Open(WholeBankQuery(), connection).ok()) state.SkipWithError("open failed");
+        Word w;
+        size_t bytes = 0;
+        for (int32_t i = 0; i < set.RecordCount(); ++i) {
+            set.WordAt(i, &w);
+            bytes += w.word.size() + w.definition.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_OpenWholeBankAndReadAllWords)->Unit(benchmark::kMillisecond);
+
+void BM_RangeQuery(benchmark::State& state) {
+    const std::string connection = ConnectionString(BankPathForBench());
+    for (auto _ : state) {
+        WordSet set;
+        if (!set.Open(RangeQuery(5000, 5100), connection).ok()) state.SkipWithError("failed");
+        benchmark::DoNotOptimize(set.RecordCount());
+    }
+}
+BENCHMARK(BM_RangeQuery)->Unit(benchmark::kMillisecond);
+
+void BM_Import10000Words(benchmark::State& state) {
+    const std::string csv = FormatWordListCsv(TenThousandWords());
+    const auto path = std::filesystem::temp_directory_path() / "lintora-bench-import.wrd";
+    for (auto _ : state) {
+        std::vector<Word> words;
+        if (!ParseWordList(csv, "bench.csv", &words).ok()) state.SkipWithError("parse failed");
+        if (!CreateBank(path.string(), words, true).ok()) state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Import10000Words)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lintora::wordbank
+
+BENCHMARK_MAIN();
