@@ -1,0 +1,38 @@
+#include "app/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace lintora::app {
+
+AppPaths DefaultAppPaths() {
+    AppPaths paths;
+    paths.program_dir = QCoreApplication::applicationDirPath().toStdString();
+    paths.sys_dir =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+    // The runtime folder is the user's own (Qt checks its owner and 0700 mode), so a file
+    // written below it cannot be swapped for a link by another user, as in a shared /tmp.
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = QDir::tempPath();
+    paths.temp_dir = (runtime + "/" + QCoreApplication::applicationName() + "/").toStdString();
+    return paths;
+}
+
+Status MakePrivateFolder(const std::string& path) {
+    const QString folder = QString::fromStdString(path);
+    const QFileInfo info(folder);
+    if (info.isSymLink()) return Status::IOError(path + ": is a link, not a private folder");
+    if (!QDir().mkpath(folder)) return Status::IOError(path + ": cannot create the folder");
+    if (!QFileInfo(folder).isDir()) return Status::IOError(path + ": is not a folder");
+    const auto owner_only = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                            QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    if (!QFile::setPermissions(folder, owner_only)) {
+        return Status::IOError(path + ": cannot make the folder private");
+    }
+    return Status::Ok();
+}
+
+}  // namespace lintora::app

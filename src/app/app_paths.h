@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "common/status.h"
+
+namespace lintora::app {
+
+// The folders the program works in.
+struct AppPaths {
+    std::string program_dir;  // the executable's folder, no trailing separator
+    std::string sys_dir;      // per-user data folder (scratch audio, tips marker), no separator
+    std::string temp_dir;     // per-user private temporary folder, with a trailing separator
+
+    std::string WordDir() const { return program_dir + "/word"; }
+};
+
+// The folders of this user and program: the data folder under the user's application data and
+// a temporary folder inside the user's private runtime folder.  Needs a QCoreApplication.
+AppPaths DefaultAppPaths();
+
+// Creates `path` (and its parents) when missing and makes it private to the user (0700), so
+// that no other user can read or replace what the program writes there.  Fails when the path
+// is not a folder or cannot be made private.
+Status MakePrivateFolder(const std::string& path);
+
+}  // namespace lintora::app

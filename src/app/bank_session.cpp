@@ -1,0 +1,124 @@
+#include "app/bank_session.h"
+
+#include "player/word_display.h"
+#include "wordbank/range_rules.h"
+#include "wordbank/word_bank_file.h"
+
+namespace lintora::app {
+
+using wordbank::Control;
+
+namespace {
+constexpr char kRangeError[] = "选词范围错误!";
+}  // namespace
+
+BankSession::BankSession(wordbank::StudyState& state, wordbank::StudyView& view,
+                         std::string program_dir, SessionHooks hooks)
+    : state_(state), view_(view), program_dir_(std::move(program_dir)), hooks_(std::move(hooks)) {}
+
+void BankSession::EnableBankControls() {
+    view_.SetEnabled(Control::Check1, true);
+    view_.SetEnabled(Control::Tool1, true);
+    view_.SetEnabled(Control::Tool4, true);
+    view_.SetEnabled(Control::Tool5, true);
+    view_.SetEnabled(Control::Tool2, false);
+    view_.SetEnabled(Control::Command1, false);
+    view_.SetEnabled(Control::Command2, true);
+    view_.SetEnabled(Control::Command3, true);
+    if (hooks_.stop_timers) hooks_.stop_timers();
+    view_.SetCaption(Control::Label4, "00:00:00");
+    view_.SetChecked(Control::Check1, false);
+    view_.SetVisible(Control::Line1, true);
+    view_.SetEnabled(Control::Text1, true);
+    view_.SetEnabled(Control::Text2, true);
+    view_.SetEnabled(Control::Command2, true);
+    view_.SetEnabled(Control::MenuCards, true);
+    view_.SetEnabled(Control::MenuWordList, true);
+}
+
+void BankSession::OpenWholeBank(const std::string& path) {
+    state_.gWordSet.Close();
+    // The bank left behind goes back to its stored state; with none open yet this write fails
+    // on the empty path and is skipped.
+    (void)wordbank::WriteMarker(state_.mBankFile, wordbank::kMarkerClosed);
+    state_.mBankFile = path;
+    (void)wordbank::WriteMarker(state_.mBankFile, wordbank::kMarkerOpen);
+    state_.gConnString = wordbank::ConnectionString(path);
+    state_.gQuery = wordbank::WholeBankQuery();
+    if (state_.gWordSet.Open(state_.gQuery, state_.gConnString).ok()) {
+        state_.mWordCount = state_.gWordSet.RecordCount();
+    }
+}
+
+void BankSession::OpenBank(const BankRef& bank) {
+    if (hooks_.stop_recorder) hooks_.stop_recorder();
+    EnableBankControls();
+    OpenWholeBank(wordbank::BankPath(program_dir_, bank.folder, bank.bank));
+
+    view_.SetCaption(Control::Text1, "");
+    view_.SetCaption(Control::Text2, "");
+    state_.mPosition = 1;
+    view_.SetSliderMinimum(1);
+    view_.SetSliderValue(1);
+    view_.SetSliderMaximum(state_.mWordCount);
+    state_.mRangeEnd = state_.mWordCount;
+    view_.SetCaption(Control::Text1, "1");
+    view_.SetCaption(Control::Text2, std::to_string(state_.mRangeEnd));
+
+    player::ShowFirstWord(state_, view_);
+    if (hooks_.speech) player::SpeakWordOnDisplay(view_, *hooks_.speech);
+    state_.mRangeChanged = false;  // the box changes above are no edit of the learner's
+}
+
+void BankSession::Text1Changed() {
+    const std::string text = view_.Caption(Control::Text1);
+    const std::string corrected = wordbank::CorrectRangeStart(text, state_.mRangeEnd);
+    // Setting the box runs this rule again on the new text, which then stays.
+    if (corrected != text) view_.SetCaption(Control::Text1, corrected);
+    state_.mRangeChanged = true;
+}
+
+void BankSession::Text2Changed() {
+    const std::string text = view_.Caption(Control::Text2);
+    const std::string corrected = wordbank::CorrectRangeEnd(text, state_.mRangeEnd);
+    if (corrected != text) view_.SetCaption(Control::Text2, corrected);
+    state_.mRangeChanged = true;
+}
+
+void BankSession::ApplyRange(const std::optional<BankRef>& selected) {
+    const auto range =
+        wordbank::ReadRange(view_.Caption(Control::Text1), view_.Caption(Control::Text2));
+    if (!range) {
+        view_.ShowMessage(kRangeError);
+        view_.SetCaption(Control::Text1, "1");
+        view_.SetCaption(Control::Text2, std::to_string(state_.mRangeEnd));
+        return;
+    }
+    state_.gWordSet.Close();
+    if (selected) {
+        state_.gConnString =
+            wordbank::ConnectionString(wordbank::BankPath(program_dir_, selected->folder,
+                                                          selected->bank));
+    }
+    // A box that holds no 16-bit number builds no query: the selection then stays empty.
+    if (range->valid) {
+        state_.gQuery = view_.IsChecked(Control::Check1)
+                            ? wordbank::NewWordRangeQuery(range->start, range->end)
+                            : wordbank::RangeQuery(range->start, range->end);
+        (void)state_.gWordSet.Open(state_.gQuery, state_.gConnString);
+    }
+    state_.mWordCount = state_.gWordSet.IsOpen() ? state_.gWordSet.RecordCount() : 0;
+    view_.SetSliderMinimum(1);
+    view_.SetSliderMaximum(state_.mWordCount);
+    view_.SetSliderValue(1);
+    state_.mPosition = 1;
+    (void)state_.gWordSet.MoveFirst();
+    player::ShowFirstWord(state_, view_);
+}
+
+void BankSession::MarkNewWord() {
+    // With no bank open (or past the last row) there is no row to mark; the box alone changes.
+    (void)state_.gWordSet.SetNewWordFlag(view_.IsChecked(Control::Check2) ? "1" : "0");
+}
+
+}  // namespace lintora::app

@@ -1,0 +1,14 @@
+#include "app/click_label.h"
+
+#include <QMouseEvent>
+
+namespace lintora::app {
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace lintora::app

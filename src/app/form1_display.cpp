@@ -1,0 +1,39 @@
+// The word display: fonts of the panel's labels and the closing bracket's place.
+#include <QFont>
+#include <QLabel>
+
+#include "app/fonts.h"
+#include "app/form1.h"
+#include "app/twips.h"
+
+namespace lintora::app {
+namespace {
+
+// The gap between the phonetic and its closing bracket, whatever the phonetic's length.
+constexpr int kBracketGapTwips = 30;
+
+QFont DesignFont(const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setPixelSize(PointsToPixels(points));
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+void Form1::ApplyDisplayFonts() {
+    const QString chinese = ChineseFontFamily();
+    label5_->setFont(DesignFont(chinese, 21.75, true));
+    label8_->setFont(DesignFont(chinese, 14.25, true));
+    label9_->setFont(DesignFont(chinese, 14.25, true));
+    label7_->setFont(DesignFont(chinese, 10.5, false));
+    label4_->setFont(DesignFont(chinese, 12, false));
+    // The stored codes are shown converted to IPA, in a font that has those glyphs.
+    label6_->setFont(DesignFont(PhoneticFontFamily(), 14.25, false));
+}
+
+void Form1::PlaceClosingBracket() {
+    label9_->move(label6_->x() + label6_->width() + Px(kBracketGapTwips), label9_->y());
+}
+
+}  // namespace lintora::app

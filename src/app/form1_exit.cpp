@@ -1,0 +1,30 @@
+// Leaving the program: the exit command and the close box run the same clean-up.
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include "app/exit_cleanup.h"
+#include "app/form1.h"
+#include "help/tips_dialog.h"
+
+namespace lintora::app {
+
+void Form1::RunCleanupOnce() {
+    if (cleaned_up_) return;
+    cleaned_up_ = true;
+    // Until the sound recorder is wired in, nothing is open to close.
+    RunExitCleanup(state_, paths_.sys_dir, [] {});
+}
+
+void Form1::ExitProgram() {
+    RunCleanupOnce();
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    RunCleanupOnce();
+    if (form3_) form3_->close();
+    event->accept();  // the close is never cancelled
+    QCoreApplication::quit();
+}
+
+}  // namespace lintora::app

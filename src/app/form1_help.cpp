@@ -1,0 +1,26 @@
+// The tips dialog and the help link.
+#include "app/form1.h"
+#include "help/help_page.h"
+#include "help/tips_dialog.h"
+#include "help/tips_marker.h"
+
+namespace lintora::app {
+
+void Form1::OpenTipsDialog() {
+    if (!form3_) {
+        form3_ = new help::Form3(paths_.sys_dir, this);
+        form3_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    form3_->show();
+    form3_->raise();
+    form3_->activateWindow();
+}
+
+void Form1::ShowTips() {
+    help::DeleteTipsMarker(paths_.sys_dir);
+    OpenTipsDialog();
+}
+
+void Form1::Label3_Click() { help::ShowHelpPage(paths_.temp_dir); }
+
+}  // namespace lintora::app

@@ -1,0 +1,82 @@
+// Menu bar and toolbar of the main window.
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/art.h"
+#include "app/form1.h"
+#include "app/twips.h"
+#include "help/web_links.h"
+
+namespace lintora::app {
+
+void Form1::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("文件(&F)");
+    menu_cards_ = file->addAction("制作单词卡片");
+    menu_cards_->setShortcut(QKeySequence("Ctrl+C"));
+    menu_cards_->setEnabled(false);
+    menu_word_list_ = file->addAction("生成单词文本");
+    menu_word_list_->setShortcut(QKeySequence("Ctrl+T"));
+    menu_word_list_->setEnabled(false);
+    file->addSeparator();
+    QAction* download = file->addAction("词库下载");
+    download->setShortcut(QKeySequence("Ctrl+W"));
+    connect(download, &QAction::triggered, this, [] { help::OpenDownloadPage(); });
+    file->addSeparator();
+    QAction* exit = file->addAction("退出");
+    exit->setShortcut(QKeySequence("Ctrl+E"));
+    connect(exit, &QAction::triggered, this, &Form1::ExitProgram);
+
+    QMenu* help_menu = menuBar()->addMenu("帮助(&H)");
+    QAction* home = help_menu->addAction("访问作者主页");
+    home->setShortcut(QKeySequence("Ctrl+P"));
+    connect(home, &QAction::triggered, this, [] { help::OpenHomePage(); });
+    QAction* tips = help_menu->addAction("操作指南");
+    tips->setShortcut(QKeySequence("Ctrl+Y"));
+    connect(tips, &QAction::triggered, this, &Form1::ShowTips);
+}
+
+void Form1::BuildToolbar(QWidget* frame) {
+    toolbar1_ = new QToolBar(frame);
+    // The designed height (570 twips) is 2 pixels short of image plus caption in the CJK font;
+    // the toolbar takes the rest of the frame's inside instead.
+    toolbar1_->setGeometry(Px(60), Px(120), Px(7215), Px(735) - Px(120) - 1);
+    toolbar1_->setMovable(false);
+    toolbar1_->setFloatable(false);
+    toolbar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The images are drawn at 32 x 32 and shown at the size that lets image and caption fit the
+    // toolbar's designed height.
+    toolbar1_->setIconSize(QSize(16, 16));
+    QFont caption_font = toolbar1_->font();
+    caption_font.setPixelSize(11);  // the CJK font's tall lines would not fit otherwise
+    toolbar1_->setFont(caption_font);
+    toolbar1_->setContentsMargins(0, 0, 0, 0);
+    if (toolbar1_->layout()) toolbar1_->layout()->setContentsMargins(0, 0, 0, 0);
+    toolbar1_->setStyleSheet("QToolButton { padding: 0px 4px; margin: 0px; }");
+
+    struct ButtonDesign {
+        int index;  // 0 for a separator
+        const char* caption;
+        const char* image;
+    };
+    const ButtonDesign buttons[] = {
+        {1, "播放", "tool_play"},    {2, "停止", "tool_stop"},  {0, nullptr, nullptr},
+        {4, "后退", "tool_back"},    {5, "前进", "tool_forward"}, {0, nullptr, nullptr},
+        {8, "帮助", "tool_help"},
+    };
+    for (const ButtonDesign& button : buttons) {
+        if (button.index == 0) {
+            toolbar1_->addSeparator();
+            continue;
+        }
+        tool_[button.index] =
+            toolbar1_->addAction(ArtIcon(button.image, QSize(32, 32)), button.caption);
+    }
+    // Nothing plays before a bank is open; stop has nothing to stop.
+    tool_[2]->setEnabled(false);
+    connect(tool_[8], &QAction::triggered, this, [] { help::OpenOnlineHelpPage(); });
+}
+
+}  // namespace lintora::app

@@ -1,0 +1,71 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+#include <cstdio>
+
+#include "app/app_paths.h"
+#include "app/command_options.h"
+#include "app/form1.h"
+#include "app/null_speech.h"
+#include "app/startup.h"
+#include "app/window_checks.h"
+
+namespace {
+
+// Runs one of the check and measurement options on the started window; returns the exit status.
+int RunCheck(const lintora::app::CommandOptions& options, lintora::app::Form1& form1,
+             const QElapsedTimer& since_start) {
+    using namespace lintora::app;
+    if (options.startup_time) {
+        QApplication::processEvents();
+        std::printf("startup_ms %.3f\n", since_start.nsecsElapsed() / 1e6);
+    }
+    if (!options.bench_open.isEmpty()) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!ClickBankNode(form1, options.bench_open)) {
+            std::fprintf(stderr, "lintora: no bank node '%s'\n", qPrintable(options.bench_open));
+            return 1;
+        }
+        QApplication::processEvents();
+        std::printf("open_ms %.3f words %d\n", clock.nsecsElapsed() / 1e6,
+                    form1.state().mWordCount);
+    }
+    if (!options.screenshot_file.isEmpty()) {
+        if (!options.bank.isEmpty() && !ClickBankNode(form1, options.bank)) {
+            std::fprintf(stderr, "lintora: no bank node '%s'\n", qPrintable(options.bank));
+            return 1;
+        }
+        if (!SaveWindowPicture(form1, options.screenshot_file)) {
+            std::fprintf(stderr, "lintora: %s: cannot save the picture\n",
+                         qPrintable(options.screenshot_file));
+            return 1;
+        }
+    }
+    form1.ExitProgram();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer since_start;
+    since_start.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("LintoraStudy");
+
+    QString error;
+    const auto options = lintora::app::ParseCommandOptions(QApplication::arguments(), &error);
+    if (!options) {
+        std::fprintf(stderr, "lintora: %s\n", qPrintable(error));
+        return 2;
+    }
+    const bool checking = options->startup_time || !options->screenshot_file.isEmpty() ||
+                          !options->bench_open.isEmpty();
+
+    lintora::app::NullSpeechEngine speech;
+    auto form1 = lintora::app::RunStartup(lintora::app::DefaultAppPaths(), speech,
+                                          {.show_tips = !checking});
+    if (checking) return RunCheck(*options, *form1, since_start);
+    return QApplication::exec();
+}

@@ -1,0 +1,28 @@
+#include "app/prompt.h"
+
+#include <QMessageBox>
+
+namespace lintora::app {
+namespace {
+
+std::function<void(const QString&)>& PromptHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void ShowPrompt(QWidget* owner, const QString& text) {
+    if (PromptHook()) {
+        PromptHook()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, "提示", text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void SetPromptHookForTesting(std::function<void(const QString&)> hook) {
+    PromptHook() = std::move(hook);
+}
+
+}  // namespace lintora::app

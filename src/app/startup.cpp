@@ -1,0 +1,39 @@
+#include "app/startup.h"
+
+#include <QDir>
+
+#include "app/fonts.h"
+#include "app/form1.h"
+#include "app/prompt.h"
+#include "common/file_attributes.h"
+#include "help/tips_marker.h"
+
+namespace lintora::app {
+
+// The folder that start-up creates beside a new word folder, for the learner's own banks.
+static constexpr char kNewBanksFolder[] = "新增词库";
+
+std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& speech,
+                                  const StartupOptions& options) {
+    (void)MakePrivateFolder(paths.sys_dir);
+    (void)MakePrivateFolder(paths.temp_dir);
+    EnsureFonts();
+
+    if (!IsDirectory(paths.WordDir())) {
+        ShowPrompt(nullptr, "词库丢失，请首先下载词库！");
+        const QString word_dir = QString::fromStdString(paths.WordDir());
+        QDir().mkdir(word_dir);
+        QDir().mkdir(word_dir + "/" + kNewBanksFolder);
+    }
+
+    speech.Register(player::kRegisterText, player::kRegisterText);
+    speech.SetSpeed(player::kStartSpeed);
+
+    auto form1 = std::make_unique<Form1>(paths, speech);
+    form1->Load();
+    if (options.show_tips && !help::TipsMarkerExists(paths.sys_dir)) form1->OpenTipsDialog();
+    form1->show();
+    return form1;
+}
+
+}  // namespace lintora::app

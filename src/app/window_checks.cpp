@@ -1,0 +1,37 @@
+#include "app/window_checks.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include "app/form1.h"
+
+namespace lintora::app {
+
+bool ClickBankNode(Form1& form1, const QString& folder_and_bank) {
+    const qsizetype slash = folder_and_bank.indexOf('/');
+    const QString folder = folder_and_bank.left(slash);
+    const QString bank = slash < 0 ? QString() : folder_and_bank.mid(slash + 1);
+    QTreeWidget* tree = form1.T1();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* folder_node = tree->topLevelItem(i);
+        if (folder_node->text(0) != folder) continue;
+        for (int j = 0; j < folder_node->childCount(); ++j) {
+            QTreeWidgetItem* bank_node = folder_node->child(j);
+            if (bank_node->text(0) != bank) continue;
+            tree->setCurrentItem(folder_node);
+            form1.T1_NodeClick(folder_node);
+            tree->setCurrentItem(bank_node);
+            form1.T1_NodeClick(bank_node);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SaveWindowPicture(Form1& form1, const QString& file) {
+    QApplication::processEvents();
+    return form1.grab().save(file);
+}
+
+}  // namespace lintora::app
