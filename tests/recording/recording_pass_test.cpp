@@ -1,0 +1,264 @@
+#include "recording/recording_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "recording/file_output.h"
+#include "recording/instant_render.h"
+#include "recording_test_support.h"
+#include "wordbank/word_bank_file.h"
+
+namespace lintora::recording {
+namespace {
+
+using testing::FakeView;
+using testing::ManualClock;
+using testing::ToneSynthesizer;
+using wordbank::Control;
+
+// The audible side of the speech engine: remembers what it was asked to say.
+class SpokenWords : public player::SpeechEngine {
+  public:
+    void Register(std::string_view, std::string_view) override {}
+    void SetSpeed(int32_t) override {}
+    void Speak(std::string_view text, int32_t flags) override {
+        texts.emplace_back(text);
+        EXPECT_EQ(flags, player::kSpeakFlags);
+    }
+    std::vector<std::string> texts;
+};
+
+std::vector<RecordingWord> AsRecordingWords(const std::vector<wordbank::Word>& words) {
+    std::vector<RecordingWord> out;
+    for (const auto& w : words) out.push_back({w.word, w.definition});
+    return out;
+}
+
+constexpr Control kLockedDuringRecording[] = {
+    Control::Check1,   Control::Tool1,     Control::Tool2,        Control::Tool4,
+    Control::Tool5,    Control::Text1,     Control::Text2,        Control::Combo1,
+    Control::Check2,   Control::MenuCards, Control::MenuWordList, Control::MenuQuickMp3,
+    Control::Command2, Control::Command3};
+
+class RecordingPassTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RecordingHooks hooks;
+        hooks.apply_range = [this] {
+            ++apply_range_calls_;
+            if (apply_range_) apply_range_();
+        };
+        hooks.stop_playback_timer = [this] { ++stop_playback_calls_; };
+        hooks.set_step_timer = [this](bool running) { step_timer_ = running; };
+        hooks.start_clock = [this](int64_t start) { clock_start_ = start; };
+        hooks.stop_clock = [this] { clock_start_ = -1; };
+        pass_ = std::make_unique<RecordingPass>(state_, view_, recorder_, SysDir(), hooks,
+                                                clock_.Function());
+        pass_->SetSpeech(&spoken_, &tone_);
+    }
+
+    std::string SysDir() const { return dir_.path().toStdString(); }
+
+    void OpenBank(std::vector<wordbank::Word> words) {
+        words_ = words;
+        ASSERT_TRUE(state_.gWordSet
+                        .Open(wordbank::WholeBankQuery(),
+                              std::make_shared<wordbank::MemoryWordTable>(std::move(words)))
+                        .ok());
+        state_.mWordCount = state_.gWordSet.RecordCount();
+        state_.mPosition = 1;
+        state_.mRangeChanged = false;
+        for (Control c : kLockedDuringRecording) view_.SetEnabled(c, true);
+        view_.SetEnabled(Control::Command3, false);
+    }
+
+    // Fires Timer3 every `interval_ms` (shifted by `jitter_ms` per step) until it is stopped.
+    int RunToEnd(int interval_ms, std::function<int(int)> jitter_ms = nullptr) {
+        const int64_t start = clock_.now_ms;
+        int steps = 0;
+        while (step_timer_ && steps < 1000) {
+            ++steps;
+            clock_.now_ms =
+                start + int64_t{steps} * interval_ms + (jitter_ms ? jitter_ms(steps) : 0);
+            pass_->Timer3_Timer();
+        }
+        return steps;
+    }
+
+    QTemporaryDir dir_;
+    ManualClock clock_;
+    SoundRecorder recorder_{clock_.Function()};
+    wordbank::StudyState state_;
+    FakeView view_{&state_.mRangeChanged};
+    ToneSynthesizer tone_;
+    SpokenWords spoken_;
+    std::vector<wordbank::Word> words_;
+    std::function<void()> apply_range_;
+    int apply_range_calls_ = 0;
+    int stop_playback_calls_ = 0;
+    bool step_timer_ = false;
+    int64_t clock_start_ = -1;
+    std::unique_ptr<RecordingPass> pass_;
+};
+
+TEST_F(RecordingPassTest, AnEmptySelectionChangesNothing) {
+    OpenBank({});
+    const auto captions = view_.captions;
+    pass_->Command2_Click();
+    EXPECT_FALSE(pass_->recording());
+    EXPECT_FALSE(recorder_.is_open());
+    EXPECT_FALSE(step_timer_);
+    EXPECT_EQ(view_.captions, captions);
+    EXPECT_TRUE(view_.IsEnabled(Control::Command2));
+    EXPECT_TRUE(spoken_.texts.empty());
+}
+
+TEST_F(RecordingPassTest, AWholePassShowsSpeaksRecordsAndStampsEveryStep) {
+    OpenBank(testing::SampleWords(3));
+    // Playback had moved on; the recording still starts from the first word.
+    ASSERT_TRUE(state_.gWordSet.MoveLast().ok());
+    state_.mPosition = 3;
+    const int64_t started = clock_.now_ms;
+    pass_->Command2_Click();
+
+    ASSERT_TRUE(pass_->recording());
+    EXPECT_EQ(stop_playback_calls_, 1);
+    for (Control c : kLockedDuringRecording) EXPECT_FALSE(view_.IsEnabled(c)) << int(c);
+    EXPECT_TRUE(view_.IsEnabled(Control::Command1));
+    EXPECT_EQ(view_.Caption(Control::Text2), "3");
+    EXPECT_EQ(view_.Caption(Control::Label4), "00:00.00");
+    EXPECT_EQ(view_.Caption(Control::Label5), "apple");
+    EXPECT_EQ(view_.Caption(Control::Label8), "[");
+    EXPECT_EQ(view_.Caption(Control::Label7), "");
+    EXPECT_EQ(view_.slider_max, 3);
+    EXPECT_EQ(view_.slider_value, 1);
+    EXPECT_EQ(state_.mPosition, 1);
+    EXPECT_EQ(pass_->record_limit(), 3);
+    EXPECT_TRUE(step_timer_);
+    EXPECT_EQ(clock_start_, started);
+    EXPECT_TRUE(recorder_.is_recording());
+
+    // Step 1 reveals the definition; step 2 shows the next word (cherry has no phonetic).
+    clock_.now_ms += 2000;
+    pass_->Timer3_Timer();
+    EXPECT_EQ(view_.Caption(Control::Label7), "n. 苹果");
+    EXPECT_EQ(spoken_.texts.size(), 1u);
+    EXPECT_EQ(RunToEnd(2000), 5);  // two more words, then the step that stops
+
+    EXPECT_EQ(spoken_.texts, (std::vector<std::string>{"apple", "banana", "cherry"}));
+    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 2000));
+    EXPECT_FALSE(pass_->recording());
+    EXPECT_FALSE(recorder_.is_open());
+    EXPECT_FALSE(step_timer_);
+    EXPECT_EQ(clock_start_, -1);
+    EXPECT_EQ(view_.Caption(Control::Label4), "00:00:00");
+    for (Control c : kLockedDuringRecording) {
+        if (c != Control::Tool2) {
+            EXPECT_TRUE(view_.IsEnabled(c)) << int(c);
+        }
+    }
+    EXPECT_FALSE(view_.IsEnabled(Control::Tool2));
+    EXPECT_FALSE(view_.IsEnabled(Control::Command1));
+    EXPECT_EQ(state_.mPosition, 1);
+    EXPECT_EQ(view_.Caption(Control::Label5), "apple");
+    EXPECT_EQ(view_.Caption(Control::Label7), "");
+    EXPECT_EQ(view_.slider_max, 3);
+
+    // The capture: 12 s, each word's sound at its stamp and nowhere else.
+    WavAudio wav;
+    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    ASSERT_EQ(wav.samples.size(), 12u * 22050);
+    for (size_t k = 0; k < 3; ++k) {
+        const size_t stamp = k * 4 * 22050;
+        EXPECT_EQ(testing::SoundOnset(wav.samples, stamp, stamp + 1000), stamp) << k;
+        EXPECT_EQ(testing::Rms(wav.samples, stamp + 9000, stamp + 4 * 22050), 0.0) << k;
+    }
+}
+
+TEST_F(RecordingPassTest, AtMostAHundredWordsAndTheRangeEndFollowsTheLastOne) {
+    std::vector<wordbank::Word> words = testing::SampleWords(130);
+    for (auto& w : words) w.serial = 2 * w.serial + 9;  // serials 11, 13, ...
+    OpenBank(words);
+    pass_->Command2_Click();
+    EXPECT_EQ(pass_->record_limit(), 100);
+    EXPECT_EQ(view_.slider_max, 100);
+    EXPECT_EQ(view_.Caption(Control::Text2), "209");
+    EXPECT_TRUE(state_.mRangeChanged);  // the next query ends at the last recorded word
+    EXPECT_EQ(RunToEnd(2000), 200);
+    words.resize(100);
+    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words), 2000));
+}
+
+TEST_F(RecordingPassTest, APendingRangeEditIsAppliedFirst) {
+    OpenBank(testing::SampleWords(10));
+    state_.mRangeChanged = true;
+    apply_range_ = [this] {
+        ASSERT_TRUE(state_.gWordSet
+                        .Open(wordbank::RangeQuery(4, 5),
+                              std::make_shared<wordbank::MemoryWordTable>(words_))
+                        .ok());
+        state_.mWordCount = state_.gWordSet.RecordCount();
+    };
+    pass_->Command2_Click();
+    EXPECT_EQ(apply_range_calls_, 1);
+    EXPECT_EQ(pass_->record_limit(), 2);
+    EXPECT_EQ(view_.Caption(Control::Label5), "dolphin");
+    RunToEnd(1000);
+    EXPECT_EQ(spoken_.texts, (std::vector<std::string>{"dolphin", "elephant"}));
+}
+
+TEST_F(RecordingPassTest, TimerJitterGivesTheSameLyricsAsTheInstantRender) {
+    OpenBank(testing::SampleWords(10));
+    pass_->Command2_Click();
+    // Steps fire up to 40 ms early or 300 ms late, as a busy window's timer may.
+    RunToEnd(1500, [](int step) { return step % 3 == 0 ? -40 : (step % 3 == 1 ? 300 : 0); });
+    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 1500));
+}
+
+TEST_F(RecordingPassTest, StopEarlyKeepsWhatWasRecorded) {
+    OpenBank(testing::SampleWords(5));
+    pass_->Command2_Click();
+    for (int step = 1; step <= 3; ++step) {  // definition 1, word 2, definition 2
+        clock_.now_ms += 2000;
+        pass_->Timer3_Timer();
+    }
+    clock_.now_ms += 700;
+    pass_->Command1_Click();
+    EXPECT_FALSE(pass_->recording());
+    EXPECT_EQ(pass_->lrc().text(),
+              RenderLrcText({{"apple", "n. 苹果"}, {"banana", "n. 香蕉"}}, 2000));
+    WavAudio wav;
+    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    EXPECT_EQ(wav.samples.size(), 6700u * 22050 / 1000);
+    EXPECT_TRUE(view_.IsEnabled(Control::Command3));
+    // A timer tick that was already queued does nothing after the stop.
+    pass_->Timer3_Timer();
+    EXPECT_EQ(spoken_.texts.size(), 2u);
+}
+
+TEST_F(RecordingPassTest, AWordWithoutDefinitionStillMovesOn) {
+    std::vector<wordbank::Word> words = testing::SampleWords(3);
+    words[1].definition = "";
+    OpenBank(words);
+    pass_->Command2_Click();
+    EXPECT_EQ(RunToEnd(2000), 6);
+    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words), 2000));
+}
+
+TEST_F(RecordingPassTest, ExitWhileRecordingDeletesBothScratchFiles) {
+    OpenBank(testing::SampleWords(3));
+    testing::WriteBytes(ScratchWavPath(SysDir()), "from an earlier save");
+    pass_->Command2_Click();
+    EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));  // the start cleared them
+    clock_.now_ms += 2000;
+    pass_->Timer3_Timer();
+    testing::WriteBytes(ScratchMp3Path(SysDir()), "left by an encoder");
+    DiscardRecording(recorder_, SysDir());
+    EXPECT_FALSE(recorder_.is_open());
+    EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
+}
+
+}  // namespace
+}  // namespace lintora::recording
