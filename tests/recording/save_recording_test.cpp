@@ -1,0 +1,224 @@
+#include "recording/save_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "recording/file_output.h"
+#include "recording/recording_pass.h"
+#include "recording_test_support.h"
+#include "wordbank/word_bank_file.h"
+
+namespace lintora::recording {
+namespace {
+
+using testing::FakeView;
+using testing::ManualClock;
+using testing::ReadBytes;
+using testing::WriteBytes;
+using wordbank::Control;
+
+class FakePrompt : public SavePrompt {
+  public:
+    std::optional<std::string> AskSavePath(const std::string& folder) override {
+        folders.push_back(folder);
+        return answer_path;
+    }
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        return answer_yes;
+    }
+    void SetBusy(bool busy) override { busy_changes.push_back(busy); }
+
+    std::optional<std::string> answer_path;
+    bool answer_yes = false;
+    std::vector<std::string> folders, questions;
+    std::vector<bool> busy_changes;
+};
+
+class SaveRecordingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "recording_test";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    std::string SysDir() const { return sys_dir_.path().toStdString(); }
+    std::string Out(const char* name) const { return out_dir_.filePath(name).toStdString(); }
+
+    // A two-second capture with one word in it, saved to the scratch WAV.
+    void Record() {
+        StartRecorder(recorder_, SysDir());
+        recorder_.Speak(testing::ToneSynthesizer().Synthesize("word"));
+        clock_.now_ms += 2000;
+        StopRecorder(recorder_, SysDir());
+        ASSERT_TRUE(FileExists(ScratchWavPath(SysDir())));
+        view_.SetEnabled(Control::Command3, true);
+    }
+
+    void WaitUntilSaved() {
+        QElapsedTimer timer;
+        timer.start();
+        while (saver_.busy() && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_FALSE(saver_.busy());
+    }
+
+    QTemporaryDir sys_dir_, out_dir_;
+    ManualClock clock_;
+    SoundRecorder recorder_{clock_.Function()};
+    FakeView view_;
+    FakePrompt prompt_;
+    RecordingSaver saver_{SysDir(), view_, prompt_, recorder_};
+    const std::string lrc_ = "[ti:LintoraDeck]\r\n[00:00.00]word\r\n[00:02.00]n. 词";
+};
+
+TEST_F(SaveRecordingTest, SaveWritesTheNamedPairAndClearsTheScratchFiles) {
+    Record();
+    // Blanks around the chosen name go; an extension it already has stays.
+    prompt_.answer_path = "  " + Out("lesson.mp3") + " ";
+    saver_.Command3_Click(lrc_);
+    EXPECT_TRUE(saver_.busy());
+    EXPECT_FALSE(view_.IsEnabled(Control::Command3));
+    EXPECT_EQ(prompt_.folders, std::vector<std::string>{QDir::homePath().toStdString()});
+    EXPECT_EQ(view_.Caption(Control::Text3), Out("lesson.mp3"));
+    WaitUntilSaved();
+
+    EXPECT_EQ(prompt_.busy_changes, (std::vector<bool>{true, false}));
+    const std::string mp3 = ReadBytes(Out("lesson.mp3.mp3"));
+    ASSERT_GT(mp3.size(), 2u * 8000 - 1000);
+    EXPECT_NE(mp3.substr(0, 208).find("Info"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Out("lesson.mp3.lrc")), LrcFileBytes(lrc_));
+    EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
+    EXPECT_TRUE(view_.messages.empty());
+    EXPECT_FALSE(view_.IsEnabled(Control::Command3));
+}
+
+TEST_F(SaveRecordingTest, CancelKeepsSaveEnabledOnlyWhileARecordingWaits) {
+    Record();
+    saver_.Command3_Click(lrc_);
+    EXPECT_FALSE(saver_.busy());
+    EXPECT_TRUE(view_.IsEnabled(Control::Command3));
+    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+
+    ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
+    saver_.Command3_Click(lrc_);
+    EXPECT_FALSE(view_.IsEnabled(Control::Command3));
+    EXPECT_TRUE(prompt_.busy_changes.empty());
+}
+
+TEST_F(SaveRecordingTest, AnExistingMp3IsReplacedOnlyWhenTheLearnerSaysSo) {
+    Record();
+    WriteBytes(Out("old.mp3"), "earlier mp3");
+    WriteBytes(Out("old.lrc"), "earlier lyrics");
+    prompt_.answer_path = Out("old");
+
+    prompt_.answer_yes = false;
+    saver_.Command3_Click(lrc_);
+    ASSERT_EQ(prompt_.questions.size(), 1u);
+    EXPECT_NE(prompt_.questions[0].find(Out("old.mp3")), std::string::npos);
+    EXPECT_FALSE(saver_.busy());
+    EXPECT_EQ(ReadBytes(Out("old.mp3")), "earlier mp3");
+    EXPECT_EQ(ReadBytes(Out("old.lrc")), "earlier lyrics");
+    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_TRUE(view_.IsEnabled(Control::Command3));
+
+    prompt_.answer_yes = true;
+    saver_.Command3_Click(lrc_);
+    WaitUntilSaved();
+    EXPECT_NE(ReadBytes(Out("old.mp3")), "earlier mp3");
+    EXPECT_EQ(ReadBytes(Out("old.lrc")), LrcFileBytes(lrc_));
+    EXPECT_TRUE(view_.messages.empty());
+}
+
+TEST_F(SaveRecordingTest, FailuresAreReportedAndTheRecordingStaysSaveable) {
+    // An unwritable folder: reported, the WAV stays, no MP3 left at the scratch path.
+    Record();
+    prompt_.answer_path = Out("no/such/folder/x");
+    saver_.Command3_Click(lrc_);
+    WaitUntilSaved();
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].rfind(std::string(kSaveFailedText), 0), 0u) << view_.messages[0];
+    EXPECT_NE(view_.messages[0].find("no/such/folder/x.mp3"), std::string::npos);
+    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
+    EXPECT_TRUE(view_.IsEnabled(Control::Command3));
+    EXPECT_EQ(prompt_.busy_changes.back(), false);
+
+    // Nothing recorded: the encoder finds no input, and says so.
+    ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
+    prompt_.answer_path = Out("y");
+    saver_.Command3_Click(lrc_);
+    WaitUntilSaved();
+    ASSERT_EQ(view_.messages.size(), 2u);
+    EXPECT_EQ(view_.messages[1].rfind(std::string(kEncodeFailedText), 0), 0u) << view_.messages[1];
+    EXPECT_NE(view_.messages[1].find(kScratchWavName), std::string::npos);
+    EXPECT_FALSE(FileExists(Out("y.mp3")));
+    EXPECT_FALSE(FileExists(Out("y.lrc")));
+    EXPECT_FALSE(view_.IsEnabled(Control::Command3));
+}
+
+TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
+    wordbank::StudyState state;
+    ASSERT_TRUE(state.gWordSet
+                    .Open(wordbank::WholeBankQuery(),
+                          std::make_shared<wordbank::MemoryWordTable>(testing::SampleWords(5)))
+                    .ok());
+    state.mWordCount = 5;
+    testing::ToneSynthesizer tone;
+    RecordingPass pass(state, view_, recorder_, SysDir(), {}, clock_.Function());
+    pass.SetSpeech(nullptr, &tone);
+    pass.Command2_Click();
+    for (int step = 0; step < 3; ++step) {
+        clock_.now_ms += 2000;
+        pass.Timer3_Timer();
+    }
+    // What opening a bank does to a running recording.
+    StopRecorder(recorder_, SysDir());
+    pass.Abandon();
+    view_.SetEnabled(Control::Command3, true);
+
+    prompt_.answer_path = Out("partial");
+    saver_.Command3_Click(pass.lrc().text());
+    WaitUntilSaved();
+    EXPECT_TRUE(view_.messages.empty());
+    WavAudio decoded;
+    if (testing::HaveTool("mpg123")) {
+        ASSERT_TRUE(testing::DecodeMp3(Out("partial.mp3"), Out("d.wav"), &decoded));
+        EXPECT_NEAR(static_cast<double>(decoded.samples.size()), 6 * 22050.0, 2205.0);
+    }
+    EXPECT_EQ(ReadBytes(Out("partial.lrc")),
+              LrcFileBytes(RenderLrcText({{"apple", "n. 苹果"}, {"banana", "n. 香蕉"}}, 2000)));
+}
+
+TEST_F(SaveRecordingTest, QuickRenderLeavesTheScratchRecordingAlone) {
+    Record();
+    const std::string scratch = ReadBytes(ScratchWavPath(SysDir()));
+    testing::ToneSynthesizer tone;
+    prompt_.answer_path = Out("quick");
+    const std::vector<RecordingWord> words = {{"one", "一"}, {"two", "二"}};
+    saver_.QuickRender(words, 1000, &tone);
+    EXPECT_TRUE(saver_.busy());
+    // The exit clean-up finishes a running job before the scratch files go.
+    saver_.FinishNow();
+    EXPECT_FALSE(saver_.busy());
+    EXPECT_EQ(prompt_.busy_changes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ReadBytes(Out("quick.lrc")), LrcFileBytes(RenderLrcText(words, 1000)));
+    EXPECT_GT(ReadBytes(Out("quick.mp3")).size(), 3u * 8000);
+    EXPECT_EQ(ReadBytes(ScratchWavPath(SysDir())), scratch);
+    EXPECT_TRUE(view_.IsEnabled(Control::Command3));
+    QCoreApplication::processEvents();  // the late notice of the finished worker is harmless
+    EXPECT_EQ(prompt_.busy_changes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace lintora::recording
