@@ -1,0 +1,120 @@
+// The range boxes, ApplyRange and the new-word filter through the main window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+#include "window_fixture.h"
+
+namespace lintora::app::testing {
+namespace {
+
+class RangeTest : public WindowTest {
+protected:
+    // A bank of 10 words with serial numbers 1..10, words 3 and 7 marked new.
+    std::unique_ptr<Form1> OpenTenWords() {
+        auto words = Words(10);
+        words[2].flag = "1";
+        words[6].flag = "1";
+        AddBank("cet4", "ten.wrd", words);
+        auto form = MakeWindow();
+        Click(*form, Node(*form, "cet4", "ten"));
+        return form;
+    }
+};
+
+TEST_F(RangeTest, TypingIntoTheBoxesRunsTheirRules) {
+    auto form = OpenTenWords();
+    ASSERT_FALSE(form->state().mRangeChanged);
+    form->Text1()->setText("0");
+    EXPECT_EQ(form->Text1()->text(), "1");
+    EXPECT_TRUE(form->state().mRangeChanged);
+    form->Text1()->setText("10");
+    EXPECT_EQ(form->Text1()->text(), "1");
+    form->Text2()->setText("11");
+    EXPECT_EQ(form->Text2()->text(), "10");
+    EXPECT_EQ(form->Text2()->cursorPosition(), 2);
+    form->Text2()->setText("");
+    EXPECT_EQ(form->Text2()->text(), "");
+}
+
+struct ApplyCase {
+    const char* name;
+    const char* start;
+    const char* end;
+    bool new_words_only;
+    int expected_count;       // -1: the range error
+    const char* first_word;   // shown after applying
+};
+
+TEST_F(RangeTest, ApplyRangeCases) {
+    const ApplyCase cases[] = {
+        {"whole bank", "1", "10", false, 10, "word1"},
+        {"one-word range", "5", "5", false, 1, "word5"},
+        {"middle", "4", "8", false, 5, "word4"},
+        {"new words in range", "1", "10", true, 2, "word3"},
+        {"no marked word in range", "4", "6", true, 0, ""},
+        {"empty start box", "", "5", false, -1, nullptr},
+        {"empty end box", "2", "", false, -1, nullptr},
+        {"end below start", "6", "5", false, -1, nullptr},
+        {"not a 16-bit number", "1", "9x", false, 0, ""},
+    };
+    for (const ApplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        auto form = OpenTenWords();
+        form->Text1()->setText(c.start);
+        form->Text2()->setText(c.end);
+        form->Check1()->setChecked(c.new_words_only);
+        form->ApplyRange();
+        if (c.expected_count < 0) {
+            EXPECT_EQ(messages_, QStringList{"选词范围错误!"});
+            EXPECT_EQ(form->Text1()->text(), "1");
+            EXPECT_EQ(form->Text2()->text(), "10");
+            EXPECT_EQ(form->state().mWordCount, 10);  // the selection stays as it was
+            EXPECT_EQ(form->Label(5)->text(), "word1");
+            EXPECT_TRUE(form->state().mRangeChanged);
+            continue;
+        }
+        EXPECT_TRUE(messages_.isEmpty());
+        EXPECT_EQ(form->state().mWordCount, c.expected_count);
+        EXPECT_EQ(form->state().mPosition, 1);
+        EXPECT_EQ(form->S1()->value(), form->S1()->minimum());
+        EXPECT_EQ(form->Label(5)->text(), c.first_word);
+        EXPECT_EQ(form->Label(7)->text(), "");  // the definition stays hidden
+    }
+    EXPECT_EQ(speech_.spoken.size(), std::size(cases));  // only each bank opening spoke
+}
+
+TEST_F(RangeTest, RangeGoesBySerialNumbersNotPositions) {
+    AddBank("cet4", "gaps.wrd", Words(6, 1, 3));  // serials 1, 4, 7, 10, 13, 16
+    auto form = MakeWindow();
+    Click(*form, Node(*form, "cet4", "gaps"));
+    EXPECT_EQ(form->Text2()->text(), "6");
+    form->Text2()->setText("5");  // the end box takes no value above the word count
+    form->ApplyRange();
+    EXPECT_EQ(form->state().mWordCount, 2);  // serials 1 and 4
+    EXPECT_EQ(form->S1()->maximum(), 2);
+}
+
+TEST_F(RangeTest, FolderNodeSelectedStillQueriesTheOpenBank) {
+    auto form = OpenTenWords();
+    Click(*form, Node(*form, "cet4"));  // collapses the folder; the bank stays open
+    form->Text1()->setText("2");
+    form->Text2()->setText("3");
+    form->ApplyRange();
+    EXPECT_EQ(form->state().mWordCount, 2);
+    EXPECT_EQ(form->Label(5)->text(), "word2");
+}
+
+TEST_F(RangeTest, CheckingWithNoBankOpenChangesOnlyTheBox) {
+    QDir().mkpath(WordDir());
+    auto form = MakeWindow();
+    form->Check2()->click();
+    EXPECT_TRUE(form->Check2()->isChecked());
+    form->Check1()->click();  // applies the range: no bank node, nothing to query
+    EXPECT_EQ(form->state().mWordCount, 0);
+}
+
+}  // namespace
+}  // namespace lintora::app::testing

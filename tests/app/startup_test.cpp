@@ -1,0 +1,78 @@
+#include "app/startup.h"
+
+#include <QFileInfo>
+
+#include "help/tips_marker.h"
+#include "window_fixture.h"
+
+namespace lintora::app::testing {
+namespace {
+
+class StartupTest : public WindowTest {};
+
+bool IsPrivate(const std::string& folder) {
+    const QFileInfo info(QString::fromStdString(folder));
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    return info.isDir() && (info.permissions() & others) == 0;
+}
+
+TEST_F(StartupTest, FirstStartCreatesTheWordFolderAfterTheMessageAndShowsTheTips) {
+    bool word_dir_existed_at_message = true;
+    SetPromptHookForTesting([&](const QString& text) {
+        messages_ << text;
+        word_dir_existed_at_message = QFileInfo(WordDir()).exists();
+    });
+
+    auto form = RunStartup(paths_, speech_);
+
+    EXPECT_EQ(messages_, QStringList{"词库丢失，请首先下载词库！"});
+    EXPECT_FALSE(word_dir_existed_at_message);
+    EXPECT_TRUE(QFileInfo(WordDir() + "/新增词库").isDir());
+    EXPECT_TRUE(IsPrivate(paths_.sys_dir));
+    EXPECT_TRUE(IsPrivate(paths_.temp_dir));
+    EXPECT_EQ(speech_.registered, std::vector<std::string>{"        |        "});
+    EXPECT_EQ(speech_.speed, 120);
+    ASSERT_NE(form->tips_dialog(), nullptr);
+    EXPECT_TRUE(form->tips_dialog()->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    // The new folder is listed as a folder without banks.
+    ASSERT_EQ(form->T1()->topLevelItemCount(), 1);
+    EXPECT_EQ(form->T1()->topLevelItem(0)->text(0), "新增词库");
+    EXPECT_EQ(form->T1()->topLevelItem(0)->childCount(), 0);
+    form->ExitProgram();
+}
+
+TEST_F(StartupTest, SecondStartWithTheMarkerShowsOnlyTheMainWindow) {
+    QDir().mkpath(WordDir());
+    ASSERT_TRUE(MakePrivateFolder(paths_.sys_dir).ok());
+    ASSERT_TRUE(help::WriteTipsMarker(paths_.sys_dir).ok());
+
+    auto form = RunStartup(paths_, speech_);
+
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(form->tips_dialog(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->T1()->topLevelItemCount(), 0);  // an empty word folder: an empty tree
+    form->ExitProgram();
+}
+
+TEST_F(StartupTest, LoadWithoutWordFolderCreatesOnlyThatFolder) {
+    auto form = MakeWindow();
+    EXPECT_EQ(messages_, QStringList{"词库丢失，请首选下载词库！"});
+    EXPECT_TRUE(QFileInfo(WordDir()).isDir());
+    EXPECT_TRUE(QDir(WordDir()).isEmpty());
+    EXPECT_EQ(form->T1()->topLevelItemCount(), 0);
+}
+
+TEST_F(StartupTest, PrivateFolderRefusesALink) {
+    const QString target = QString::fromStdString(paths_.program_dir);
+    const QString link = root_.path() + "/link";
+    ASSERT_TRUE(QFile::link(target, link));
+    const Status status = MakePrivateFolder(link.toStdString());
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("link"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lintora::app::testing
