@@ -31,8 +31,8 @@ std::vector<wordbank::Word> SampleWords(int count) {
     static const char* const kPhonetics[] = {"5Apl", "E5bAndEn", "5bju:tEful", "5laibrEri"};
     std::vector<wordbank::Word> words;
     for (int i = 0; i < count; ++i) {
-        words.push_back({i + 1, "word" + std::to_string(i + 1), kPhonetics[i % 4],
-                         kDefinitions[i % 4], "0"});
+        words.push_back(
+            {i + 1, "word" + std::to_string(i + 1), kPhonetics[i % 4], kDefinitions[i % 4], "0"});
     }
     return words;
 }
@@ -67,8 +67,11 @@ void BM_LargeCardPass(benchmark::State& state) {
     state.counters["cards/s"] =
         benchmark::Counter(200.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LargeCardPass)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_LargeCardPass)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // The floor: the same cards rendered, encoded and written with a plain file write.
 void BM_LargeCardsBare(benchmark::State& state) {
@@ -99,8 +102,11 @@ void BM_LargeCardsBare(benchmark::State& state) {
     state.counters["cards/s"] =
         benchmark::Counter(200.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LargeCardsBare)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_LargeCardsBare)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 void BM_WordList10000(benchmark::State& state) {
     const wordbank::WordSet set = OpenWords(10000);
@@ -114,8 +120,11 @@ void BM_WordList10000(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_WordList10000)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_WordList10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 }  // namespace
 

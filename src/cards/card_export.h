@@ -42,8 +42,7 @@ struct CardPassResult {
 // cursor stay where they are.  A card that cannot be saved is skipped and the pass continues.
 // `after_each`, when set, runs after every card (the window lets pending events run there).
 CardPassResult WriteCards(CardSize size, const wordbank::WordSet& words, int32_t record_limit,
-                          const std::string& folder,
-                          const std::function<void()>& after_each = {});
+                          const std::string& folder, const std::function<void()>& after_each = {});
 
 // Large cards (220 × 161) into the dialog's folder text.
 inline CardPassResult xue1(const wordbank::WordSet& words, int32_t record_limit,

@@ -17,7 +17,7 @@ inline constexpr double kTwipsPerPixel = 15.0;
 // pixel sizes: the design's point sizes at 96 dots per inch, rounded (10 pt = 13 px, 8 pt =
 // 11 px), so a card looks the same whatever screen the program runs on.
 struct CardLayout {
-    int width = 0;              // card size in pixels
+    int width = 0;  // card size in pixels
     int height = 0;
     int background_height = 0;  // the background picture's rows; extra rows fall off the card
 
@@ -35,23 +35,49 @@ struct CardLayout {
 };
 
 inline constexpr CardLayout kLargeCard{
-    .width = 220, .height = 161, .background_height = 162,
-    .word_px = 24, .word_x = 300, .word_y = 300,
-    .phonetic_px = 16, .phonetic_x = 300, .phonetic_y = 780,
-    .rule_x1 = 300, .rule_x2 = 2940, .rule_y = 1140,
-    .definition_px = 13, .definition_x = 300, .definition_y = 1260,
-    .wrap_limit = 2840, .line_step = 240,
-    .serial_px = 12, .serial_x = 2600, .serial_y = 2150,
+    .width = 220,
+    .height = 161,
+    .background_height = 162,
+    .word_px = 24,
+    .word_x = 300,
+    .word_y = 300,
+    .phonetic_px = 16,
+    .phonetic_x = 300,
+    .phonetic_y = 780,
+    .rule_x1 = 300,
+    .rule_x2 = 2940,
+    .rule_y = 1140,
+    .definition_px = 13,
+    .definition_x = 300,
+    .definition_y = 1260,
+    .wrap_limit = 2840,
+    .line_step = 240,
+    .serial_px = 12,
+    .serial_x = 2600,
+    .serial_y = 2150,
 };
 
 inline constexpr CardLayout kSmallCard{
-    .width = 150, .height = 110, .background_height = 110,
-    .word_px = 16, .word_x = 180, .word_y = 120,
-    .phonetic_px = 12, .phonetic_x = 180, .phonetic_y = 420,
-    .rule_x1 = 180, .rule_x2 = 2010, .rule_y = 660,
-    .definition_px = 11, .definition_x = 180, .definition_y = 720,
-    .wrap_limit = 1900, .line_step = 200,
-    .serial_px = 11, .serial_x = 1700, .serial_y = 1400,
+    .width = 150,
+    .height = 110,
+    .background_height = 110,
+    .word_px = 16,
+    .word_x = 180,
+    .word_y = 120,
+    .phonetic_px = 12,
+    .phonetic_x = 180,
+    .phonetic_y = 420,
+    .rule_x1 = 180,
+    .rule_x2 = 2010,
+    .rule_y = 660,
+    .definition_px = 11,
+    .definition_x = 180,
+    .definition_y = 720,
+    .wrap_limit = 1900,
+    .line_step = 200,
+    .serial_px = 11,
+    .serial_x = 1700,
+    .serial_y = 1400,
 };
 
 inline const CardLayout& LayoutFor(CardSize size) {

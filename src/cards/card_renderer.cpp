@@ -31,7 +31,9 @@ QFont MakeFont(const QStringList& families, int pixels, bool bold) {
     return font;
 }
 
-double Px(double twips) { return twips / kTwipsPerPixel; }
+double Px(double twips) {
+    return twips / kTwipsPerPixel;
+}
 
 // Draws text with its cell's top-left at (x, y) in twips; returns the pen's new x in twips.
 double DrawAt(QPainter& p, const QFont& font, const QString& text, double x, double y) {
@@ -132,8 +134,7 @@ void CardRenderer::DrawDefinition(QPainter& painter, const QString& definition) 
     auto advance = [&](char32_t c) {
         auto it = definition_advance_.constFind(c);
         if (it != definition_advance_.constEnd()) return *it;
-        const double width =
-            metrics.horizontalAdvance(QString::fromUcs4(&c, 1)) * kTwipsPerPixel;
+        const double width = metrics.horizontalAdvance(QString::fromUcs4(&c, 1)) * kTwipsPerPixel;
         definition_advance_.insert(c, width);
         return width;
     };

@@ -28,7 +28,7 @@ QImage CardBackground(int width, int height);
 // background and fonts between cards, so one renderer serves a whole export pass.  Needs a
 // QGuiApplication (see EnsureGuiApplication).
 class CardRenderer {
-public:
+  public:
     explicit CardRenderer(CardSize size);
 
     const CardLayout& layout() const { return layout_; }
@@ -38,7 +38,7 @@ public:
     // Draws one card and commits it into `dib` (made at the card size).
     void Render(const CardText& text, cDIBSection* dib);
 
-private:
+  private:
     void DrawDefinition(class QPainter& painter, const QString& definition);
 
     CardLayout layout_;

@@ -71,8 +71,8 @@ void cDIBSection::LoadPictureBlt(const QImage& source, int32_t lSrcLeft, int32_t
     for (int32_t y = 0; y < h; ++y) {
         const auto* in =
             reinterpret_cast<const uint32_t*>(src->constScanLine(lSrcTop + y)) + lSrcLeft;
-        uint8_t* out = bits_.get() + static_cast<int64_t>(height_ - 1 - (dst_y + y)) * pitch +
-                       3 * dst_x;
+        uint8_t* out =
+            bits_.get() + static_cast<int64_t>(height_ - 1 - (dst_y + y)) * pitch + 3 * dst_x;
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t p = in[x];
             out[0] = static_cast<uint8_t>(p);        // blue
@@ -83,6 +83,8 @@ void cDIBSection::LoadPictureBlt(const QImage& source, int32_t lSrcLeft, int32_t
     }
 }
 
-void cDIBSection::ClearUp() { bits_.reset(); }
+void cDIBSection::ClearUp() {
+    bits_.reset();
+}
 
 }  // namespace lintora::cards

@@ -16,7 +16,7 @@ namespace lintora::cards {
 // One object holds one picture at a time; Create replaces it.  Not copyable: the pixel pointer
 // handed out stays valid until the next Create or ClearUp.
 class cDIBSection {
-public:
+  public:
     // Opaque identities of the buffer's "drawing context" and "DIB"; 0 while empty.
     using Handle = std::uintptr_t;
 
@@ -55,7 +55,7 @@ public:
     Handle hdc() const { return bits_ ? reinterpret_cast<Handle>(this) : 0; }
     Handle hDib() const { return reinterpret_cast<Handle>(bits_.get()); }
 
-private:
+  private:
     std::unique_ptr<uint8_t[]> bits_;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -11,11 +11,13 @@
 namespace lintora::cards::mIntelJPEGLibrary {
 namespace {
 
-std::string ErrorSuffix() { return " (error " + std::to_string(kJpegErrorNumber) + ")"; }
+std::string ErrorSuffix() {
+    return " (error " + std::to_string(kJpegErrorNumber) + ")";
+}
 
 Status SaveFailed(int code, const std::string& path, const std::string& reason) {
-    return Status::IOError("Failed to save to JPG " + std::to_string(code) + ErrorSuffix() +
-                           ": " + path + ": " + reason);
+    return Status::IOError("Failed to save to JPG " + std::to_string(code) + ErrorSuffix() + ": " +
+                           path + ": " + reason);
 }
 
 // Owns one compressor and the JPEG bytes it produced.
@@ -45,8 +47,7 @@ Status WriteJpegFile(const cDIBSection& picture, const std::string& path, int32_
         return Status::IOError(path + ": " + std::strerror(EACCES));
     }
 
-    if (picture.DIBSectionBitsPtr() == nullptr || picture.Width() <= 0 ||
-        picture.Height() <= 0) {
+    if (picture.DIBSectionBitsPtr() == nullptr || picture.Width() <= 0 || picture.Height() <= 0) {
         return SaveFailed(-1, path, "the picture is empty");
     }
     // The encoder reads the rows bottom-up in blue-green-red order with the buffer's own row
@@ -58,9 +59,9 @@ Status WriteJpegFile(const cDIBSection& picture, const std::string& path, int32_
     }
 
     int error = 0;
-    const Status s = ReplaceFile(
-        path, std::string_view(reinterpret_cast<const char*>(c.jpeg), c.size),
-        {.keep_attributes = true, .refuse_read_only = true}, &error);
+    const Status s =
+        ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(c.jpeg), c.size),
+                    {.keep_attributes = true, .refuse_read_only = true}, &error);
     if (!s.ok()) {
         return SaveFailed(error, path, error != 0 ? std::strerror(error) : s.message());
     }

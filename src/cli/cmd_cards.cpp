@@ -44,8 +44,7 @@ Status Cards(const std::vector<std::string>& args) {
 }
 
 const CommandRegistration kCards(
-    {"cards",
-     "BANK.wrd -o FOLDER [--size large|small] [--from A --to B] [--new-only] [--limit N]",
+    {"cards", "BANK.wrd -o FOLDER [--size large|small] [--from A --to B] [--new-only] [--limit N]",
      "write word cards (JPEG, named by serial) for the first N selected words (200)",
      [](const std::vector<std::string>& args) {
          const Status s = Cards(args);

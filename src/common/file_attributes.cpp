@@ -26,7 +26,7 @@ FileTime FromTimespec(const struct timespec& t) {
 }
 
 struct timespec ToTimespec(const FileTime& t) {
-    struct timespec out{};
+    struct timespec out {};
     out.tv_sec = static_cast<time_t>(t.seconds);
     out.tv_nsec = static_cast<long>(t.nanoseconds);
     return out;
@@ -51,9 +51,8 @@ int CreateTempBeside(const std::string& path, std::string* temp_path, int* error
     std::string folder, name;
     SplitPath(path, &folder, &name);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + "/." + name + ".tmp-" +
-                                      std::to_string(::getpid()) + "-" +
-                                      std::to_string(counter.fetch_add(1));
+        const std::string candidate = folder + "/." + name + ".tmp-" + std::to_string(::getpid()) +
+                                      "-" + std::to_string(counter.fetch_add(1));
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *temp_path = candidate;
@@ -87,22 +86,22 @@ bool WriteAll(int fd, std::string_view bytes, int* error) {
 }  // namespace
 
 Status ReadFileAttributes(const std::string& path, FileAttributes* attributes) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return ErrnoStatus(path, errno);
     FileAttributes out;
     out.permissions = static_cast<uint32_t>(st.st_mode & 07777);
     out.access = FromTimespec(st.st_atim);
     out.modification = FromTimespec(st.st_mtim);
 #ifdef STATX_BTIME
-    struct statx sx{};
+    struct statx sx {};
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
         out.creation = FileTime{sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec};
     }
 #endif
     // Both the marking and this process's rights count: a file without any write bit is
     // read-only even for a user whom the system would let write it anyway.
-    out.read_only = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                    ::access(path.c_str(), W_OK) != 0;
+    out.read_only =
+        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
     *attributes = out;
     return Status::Ok();
 }
@@ -120,12 +119,12 @@ Status ApplyFileAttributes(const std::string& path, const FileAttributes& attrib
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -168,8 +167,8 @@ Status ReplaceFile(const std::string& path, std::string_view contents,
         if (!s.ok()) {
             error = errno;
             ::unlink(temp.c_str());
-            return Status::IOError(path + ": cannot keep the replaced file's attributes: " +
-                                   s.message());
+            return Status::IOError(path +
+                                   ": cannot keep the replaced file's attributes: " + s.message());
         }
     } else if (had_old && options.keep_permissions &&
                ::chmod(temp.c_str(), static_cast<mode_t>(old.permissions & 07777)) != 0) {

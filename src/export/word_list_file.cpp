@@ -41,7 +41,9 @@ Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
     return Status::Ok();
 }
 
-std::string WordListPath(std::string_view chosen) { return std::string(chosen) + ".txt"; }
+std::string WordListPath(std::string_view chosen) {
+    return std::string(chosen) + ".txt";
+}
 
 Status WriteWordList(const std::string& path, std::string_view gbk) {
     // Like overwriting in place: an older list keeps its permissions, a read-only one stays.
@@ -56,8 +58,8 @@ bool PrepareWordList(wordbank::StudyState& state, const std::function<void()>& a
     return state.mWordCount > 0;
 }
 
-Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view,
-                    std::string_view chosen, const std::function<void()>& after_each) {
+Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view, std::string_view chosen,
+                    const std::function<void()>& after_each) {
     const std::string path(TrimBlanks(chosen));
     view.SetCaption(wordbank::Control::Text3, path);
     std::string gbk;

@@ -35,7 +35,7 @@ bool PrepareWordList(wordbank::StudyState& state, const std::function<void()>& a
 
 // The rest of the command once a name was chosen: the name without surrounding blanks goes into
 // the path box Text3, the selection's words are written to that name + ".txt".
-Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view,
-                    std::string_view chosen, const std::function<void()>& after_each = {});
+Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view, std::string_view chosen,
+                    const std::function<void()>& after_each = {});
 
 }  // namespace lintora::exporting

@@ -17,7 +17,7 @@ using wordbank::Control;
 using wordbank::Word;
 
 class FakeView : public wordbank::StudyView {
-public:
+  public:
     void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
     std::string Caption(Control c) const override {
         auto it = captions.find(c);
@@ -64,7 +64,7 @@ TEST(PrepareWordCardsTest, CapsAtTwoHundredAndPutsTheLastSerialInTheRangeEndBox)
         wordbank::StudyState state;
         FakeView view;
         OpenState(&state, Words(c.words, 2, 2));  // serials 2, 4, 6, ...
-        const int32_t shown = c.words / 2;  // the word on display
+        const int32_t shown = c.words / 2;        // the word on display
         ASSERT_TRUE(state.gWordSet.Move(shown).ok());
         EXPECT_EQ(PrepareWordCards(state, view, {}), c.limit) << c.words;
         EXPECT_EQ(view.Caption(Control::Text2), c.range_end) << c.words;
@@ -89,7 +89,7 @@ TEST(PrepareWordCardsTest, AppliesAPendingRangeAndOpensNothingForAnEmptySelectio
 }
 
 class WriteCardsTest : public testing::TempFolderTest {
-protected:
+  protected:
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());

@@ -13,7 +13,8 @@ struct Wrapped {
 
 Wrapped Wrap(size_t length, double advance_twips, const CardLayout& layout) {
     const std::u32string text(length, U'词');
-    const auto placed = LayoutDefinition(text, [&](char32_t) { return advance_twips; }, layout);
+    const auto placed = LayoutDefinition(
+        text, [&](char32_t) { return advance_twips; }, layout);
     int lines = placed.empty() ? 0 : 1;
     for (size_t i = 1; i < placed.size(); ++i) {
         if (placed[i].y != placed[i - 1].y) ++lines;
@@ -29,13 +30,11 @@ TEST(CardLayoutTest, DefinitionWrapsCharacterByCharacterAndStopsAfterThreeLines)
         size_t placed;
         int lines;
     } cases[] = {
-        {20, 20, 1},   // just fits: never wraps
-        {21, 21, 1},   // the 21st passes the limit but stays on its line
-        {22, 22, 2},
-        {63, 63, 3},   // three full lines
-        {64, 63, 3},   // a fourth line is dropped without a mark
-        {200, 63, 3},
-        {0, 0, 0},
+        {20, 20, 1},                // just fits: never wraps
+        {21, 21, 1},                // the 21st passes the limit but stays on its line
+        {22, 22, 2},  {63, 63, 3},  // three full lines
+        {64, 63, 3},                // a fourth line is dropped without a mark
+        {200, 63, 3}, {0, 0, 0},
     };
     for (const auto& c : cases) {
         const Wrapped w = Wrap(c.length, 127, kLargeCard);
@@ -46,7 +45,8 @@ TEST(CardLayoutTest, DefinitionWrapsCharacterByCharacterAndStopsAfterThreeLines)
 
 TEST(CardLayoutTest, LinesStartAtTheLeftEdgeOneStepApart) {
     const std::u32string text(30, U'a');
-    const auto placed = LayoutDefinition(text, [](char32_t) { return 100.0; }, kSmallCard);
+    const auto placed = LayoutDefinition(
+        text, [](char32_t) { return 100.0; }, kSmallCard);
     // Small card: from (180, 720), limit 1900: 180 + 100k > 1900 first at k = 18.
     ASSERT_EQ(placed.size(), 30u);
     EXPECT_EQ(placed[0].x, 180);
@@ -61,8 +61,8 @@ TEST(CardLayoutTest, FileNameIsTheLastFourCharactersOfTheZeroPaddedSerial) {
     const struct {
         const char* serial;
         const char* name;
-    } cases[] = {{"7", "0007.jpg"},     {"123", "0123.jpg"}, {"12345", "2345.jpg"},
-                 {"2345", "2345.jpg"},  {"", "0000.jpg"},    {"0", "0000.jpg"}};
+    } cases[] = {{"7", "0007.jpg"},    {"123", "0123.jpg"}, {"12345", "2345.jpg"},
+                 {"2345", "2345.jpg"}, {"", "0000.jpg"},    {"0", "0000.jpg"}};
     for (const auto& c : cases) EXPECT_EQ(CardFileName(c.serial), c.name) << c.serial;
 }
 

@@ -45,10 +45,22 @@ TEST_F(CardRendererTest, EncodedCardsShowWordRuleAndBackgroundWhereTheDesignPuts
         QRect empty_right;   // right of the short word and phonetic
         QRect empty_bottom;  // below the one-line definition, left of the serial
     } cases[] = {
-        {CardSize::kLarge, {220, 161}, {20, 20, 80, 30}, 76, 20, 195,
-         {135, 5, 80, 62}, {5, 110, 150, 46}},
-        {CardSize::kSmall, {150, 110}, {12, 8, 50, 20}, 44, 12, 133,
-         {95, 3, 50, 34}, {5, 72, 95, 33}},
+        {CardSize::kLarge,
+         {220, 161},
+         {20, 20, 80, 30},
+         76,
+         20,
+         195,
+         {135, 5, 80, 62},
+         {5, 110, 150, 46}},
+        {CardSize::kSmall,
+         {150, 110},
+         {12, 8, 50, 20},
+         44,
+         12,
+         133,
+         {95, 3, 50, 34},
+         {5, 72, 95, 33}},
     };
     for (const auto& c : cases) {
         CardRenderer renderer(c.size);

@@ -13,7 +13,7 @@ namespace lintora::cards::testing {
 
 // A fresh folder per test, removed afterwards (also when a test made files read-only).
 class TempFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureGuiApplication();
         dir_ = std::filesystem::temp_directory_path() /
@@ -37,8 +37,12 @@ inline QImage Decode(const std::string& path) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-inline bool IsYellow(QRgb p) { return qRed(p) > 190 && qGreen(p) > 190 && qBlue(p) < 110; }
-inline bool IsWhitish(QRgb p) { return qRed(p) > 170 && qGreen(p) > 170 && qBlue(p) > 170; }
+inline bool IsYellow(QRgb p) {
+    return qRed(p) > 190 && qGreen(p) > 190 && qBlue(p) < 110;
+}
+inline bool IsWhitish(QRgb p) {
+    return qRed(p) > 170 && qGreen(p) > 170 && qBlue(p) > 170;
+}
 inline int ChannelDistance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                      std::abs(qBlue(a) - qBlue(b))});

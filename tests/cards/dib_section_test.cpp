@@ -64,8 +64,8 @@ TEST(DibSectionTest, BlockCopyTakesTheBufferSizeFromTheSourceOrigin) {
     // A 16-bit source is converted; width and height -1 mean the buffer's 3 × 2.
     const QImage source = CoordinatePicture(10, 10).convertToFormat(QImage::Format_RGB888);
     dib.LoadPictureBlt(source, 4, 6, -1, -1);
-    const uint8_t* bottom = dib.DIBSectionBitsPtr();           // source row 7
-    const uint8_t* top = bottom + dib.BytesPerScanLine();      // source row 6
+    const uint8_t* bottom = dib.DIBSectionBitsPtr();       // source row 7
+    const uint8_t* top = bottom + dib.BytesPerScanLine();  // source row 6
     EXPECT_EQ(top[2], 4);
     EXPECT_EQ(top[1], 6);
     EXPECT_EQ(bottom[3 * 2 + 2], 6);  // x = 4 + 2

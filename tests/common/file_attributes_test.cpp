@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileAttributesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("lintora_attr_" + std::to_string(::getpid()) + "_" +
@@ -94,8 +94,8 @@ TEST_F(FileAttributesTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
     ASSERT_TRUE(ReadFileAttributes(path, &attrs).ok());
     EXPECT_TRUE(attrs.read_only);
 
-    const Status s = ReplaceFile(path, "overwritten", {.keep_attributes = true,
-                                                       .refuse_read_only = true});
+    const Status s =
+        ReplaceFile(path, "overwritten", {.keep_attributes = true, .refuse_read_only = true});
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find("Permission denied"), std::string::npos) << s.ToString();
     EXPECT_NE(s.message().find(path), std::string::npos);

@@ -24,7 +24,7 @@ std::shared_ptr<wordbank::WordTable> Table(std::vector<Word> words) {
 }
 
 class FakeView : public wordbank::StudyView {
-public:
+  public:
     void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
     std::string Caption(Control c) const override {
         auto it = captions.find(c);
@@ -44,7 +44,7 @@ public:
 };
 
 class WordListFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("lintora_words_" + std::to_string(::getpid()) + "_" +
@@ -70,11 +70,13 @@ TEST_F(WordListFileTest, BytesFollowTheFileFormat) {
         std::vector<Word> words;
         std::string bytes;
     } cases[] = {
-        {"two words", {{1, "A", "", "a", "0"}, {2, "B", "", "b", "0"}},
+        {"two words",
+         {{1, "A", "", "a", "0"}, {2, "B", "", "b", "0"}},
          "A\r\na\r\n\r\nB\r\nb\r\n\r\n\r\n"},
         {"empty definition", {{1, "A", "", "", "0"}}, "A\r\n\r\n\r\n\r\n"},
         {"no words", {}, "\r\n"},
-        {"Chinese in GBK, phonetic and flag left out", {{9, "cat", "k&t", "n. 猫", "1"}},
+        {"Chinese in GBK, phonetic and flag left out",
+         {{9, "cat", "k&t", "n. 猫", "1"}},
          "cat\r\nn. \xC3\xA8\r\n\r\n\r\n"},
     };
     for (const auto& c : cases) {
@@ -89,8 +91,8 @@ TEST_F(WordListFileTest, BytesFollowTheFileFormat) {
 TEST_F(WordListFileTest, SaveAppliesPendingRangeAndWritesNamePlusTxt) {
     wordbank::StudyState state;
     FakeView view;
-    auto table = Table({{1, "one", "", "一", "0"}, {2, "two", "", "二", "1"},
-                        {3, "three", "", "三", "0"}});
+    auto table =
+        Table({{1, "one", "", "一", "0"}, {2, "two", "", "二", "1"}, {3, "three", "", "三", "0"}});
     ASSERT_TRUE(state.gWordSet.Open(wordbank::WholeBankQuery(), table).ok());
     state.mWordCount = 3;
     ASSERT_TRUE(state.gWordSet.Move(2).ok());  // the word on display: "three"

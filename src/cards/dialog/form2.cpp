@@ -102,9 +102,9 @@ void Form2::Form_Load() {
 void Form2::Text1_Change() {
     // Small cards go to the folder text with "//" made single; large cards use it as typed.
     if (context_.view) {
-        context_.view->SetCaption(wordbank::Control::Text3,
-                                  Text1->text().replace(QStringLiteral("//"), QStringLiteral("/"))
-                                      .toStdString());
+        context_.view->SetCaption(
+            wordbank::Control::Text3,
+            Text1->text().replace(QStringLiteral("//"), QStringLiteral("/")).toStdString());
     }
 }
 
@@ -133,7 +133,9 @@ void Form2::Command1_Click() {
     close();
 }
 
-void Form2::Command3_Click() { close(); }
+void Form2::Command3_Click() {
+    close();
+}
 
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
                      const std::function<void()>& apply_range,

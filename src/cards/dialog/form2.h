@@ -19,7 +19,7 @@ namespace lintora::cards {
 // The word-card dialog "制作单词卡片": a folder, a card size, confirm or cancel.  Modeless; it
 // deletes itself when it closes.  Control names are the window design's.
 class Form2 : public QDialog {
-public:
+  public:
     struct Context {
         wordbank::StudyState* state = nullptr;
         wordbank::StudyView* view = nullptr;  // Text3 holds the small-card folder
@@ -52,7 +52,7 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
 
-private:
+  private:
     void Form_Load();
 
     Context context_;

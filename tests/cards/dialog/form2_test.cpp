@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using wordbank::Control;
 
 class FakeView : public wordbank::StudyView {
-public:
+  public:
     void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
     std::string Caption(Control c) const override {
         auto it = captions.find(c);
@@ -42,7 +42,7 @@ public:
 };
 
 class Form2Test : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (QCoreApplication::instance() == nullptr) {
             static int argc = 3;
@@ -53,10 +53,9 @@ protected:
     }
 
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("lintora_form2_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name());
+        dir_ = fs::temp_directory_path() /
+               ("lintora_form2_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "small");
         fs::create_directories(dir_ / "large");
@@ -74,8 +73,7 @@ protected:
     }
 
     Form2* Open(std::string chosen = "") {
-        return MakeWordCards(nullptr, state_, view_, {},
-                             [chosen](QWidget*) { return chosen; });
+        return MakeWordCards(nullptr, state_, view_, {}, [chosen](QWidget*) { return chosen; });
     }
 
     std::vector<std::string> Files(const std::string& sub) const {
@@ -159,9 +157,8 @@ TEST_F(Form2Test, ConfirmWritesSmallCardsToThePathBoxAndLargeOnesToTheFolderText
     g->Text1->setText(QString::fromStdString(dir_.string() + "//large"));
     g->Option1->setChecked(true);
     g->Command1_Click();
-    EXPECT_EQ(Files("large"),
-              (std::vector<std::string>{"0010.jpg", "0020.jpg", "0030.jpg", "0040.jpg",
-                                        "0050.jpg"}));
+    EXPECT_EQ(Files("large"), (std::vector<std::string>{"0010.jpg", "0020.jpg", "0030.jpg",
+                                                        "0040.jpg", "0050.jpg"}));
     EXPECT_EQ(testing::Decode((dir_ / "large" / "0010.jpg").string()).width(), 220);
 }
 
