@@ -1,0 +1,59 @@
+#include "help/help_page.h"
+
+#include <QFile>
+
+#include "help/web_links.h"
+#include "help_fixture.h"
+
+namespace lintora::help::testing {
+namespace {
+
+TEST(HelpPageTest, EveryClickWritesThePageAgainAndOpensIt) {
+    App();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string temp_dir = dir.path().toStdString() + "/";
+    UrlRecorder viewer;
+
+    ShowHelpPage(temp_dir);
+    const QString path = dir.path() + "/zovazovizad.html";
+    QFile page(path);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    page.close();
+    EXPECT_TRUE(html.contains("<title>help</title>"));
+    EXPECT_TRUE(html.contains("espeak-ng"));   // the speech engine to install
+    EXPECT_TRUE(html.contains("录音"));         // and why the recording has sound
+
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));  // spoil it: the next click restores it
+    page.write("x");
+    page.close();
+    ShowHelpPage(temp_dir);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(page.readAll()), html);
+
+    ASSERT_EQ(viewer.opened.size(), 2u);
+    EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(path));
+}
+
+TEST(HelpPageTest, UnwritableFolderIsReported) {
+    std::string path;
+    const Status status = WriteHelpPage("/nonexistent-folder/", &path);
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("/nonexistent-folder/zovazovizad.html"), std::string::npos);
+}
+
+TEST(WebLinksTest, PagesOpenOnTheMakersSite) {
+    App();
+    UrlRecorder browser;
+    OpenDownloadPage();
+    OpenHomePage();
+    OpenOnlineHelpPage();
+    ASSERT_EQ(browser.opened.size(), 3u);
+    EXPECT_EQ(browser.opened[0].toString(), "https://lintora.example/lintora/lintora.htm");
+    EXPECT_EQ(browser.opened[1].toString(), "https://lintora.example/");
+    EXPECT_EQ(browser.opened[2].toString(), "https://lintora.example/lintora.htm");
+}
+
+}  // namespace
+}  // namespace lintora::help::testing
