@@ -3,6 +3,7 @@
 #include <set>
 
 #include "jet/jet_format.h"
+#include "jet/text_codec.h"
 #include "jet/writer_bytes.h"
 #include "jet/writer_text.h"
 
@@ -134,7 +135,12 @@ Status EncodeUserRow(const TableSpec& spec, const WriterRow& row, size_t row_num
                     Where(row_number, column) + ": " + std::to_string(text.size()) +
                     " characters, more than the column's " + std::to_string(column.text_size));
             }
-            (*cells)[i] = EncodeTextValue(text, true);
+            // Compressed (with mode switches for mixed text) whenever that is shorter.
+            std::string stored;
+            s = EncodeText(*utf8, true, &stored);
+            if (!s.ok())
+                return Status::InvalidArgument(Where(row_number, column) + ": " + s.message());
+            (*cells)[i] = std::move(stored);
         } else {
             if (text.size() * 2 > kLongValueLengthMask) {
                 return Status::InvalidArgument(Where(row_number, column) +

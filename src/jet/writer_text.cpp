@@ -67,18 +67,4 @@ std::string Utf16LeBytes(std::u16string_view text) {
     return out;
 }
 
-std::string EncodeTextValue(std::u16string_view text, bool allow_compression) {
-    bool compressible = allow_compression && text.size() >= 3;
-    for (size_t i = 0; compressible && i < text.size(); ++i) {
-        compressible = text[i] >= 0x01 && text[i] <= 0xFF;
-    }
-    if (!compressible) return Utf16LeBytes(text);
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back(static_cast<char>(0xFF));
-    out.push_back(static_cast<char>(0xFE));
-    for (char16_t c : text) out.push_back(static_cast<char>(c));
-    return out;
-}
-
 }  // namespace lintora::jet::writer

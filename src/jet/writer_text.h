@@ -1,7 +1,6 @@
 #pragma once
 
-// Text values as the file stores them: UTF-16LE, or the compressed one-byte form for text that
-// fits in Latin-1.
+// UTF-8 to the UTF-16 the file stores names, memos and (uncompressed) text in.
 
 #include <string>
 #include <string_view>
@@ -16,10 +15,5 @@ Status Utf8ToUtf16(std::string_view utf8, std::u16string* out);
 
 // Plain form: UTF-16LE, no terminator.
 std::string Utf16LeBytes(std::u16string_view text);
-
-// The bytes of a Text value.  When the column allows compression and every character is in
-// U+0001..U+00FF, values of 3 or more characters get the FF FE one-byte form (shorter than
-// UTF-16 from 3 characters on); everything else is plain.
-std::string EncodeTextValue(std::u16string_view text, bool allow_compression);
 
 }  // namespace lintora::jet::writer

@@ -143,7 +143,7 @@ TEST_F(WriterRoundTrip, OneRow) {
 
 TEST_F(WriterRoundTrip, ChineseIpaQuotesEmptyAndNullValues) {
     const std::vector<WriterRow> rows = {
-        {1, "café", "kæˈfeɪ", "n. 咖啡馆", "1"},
+        {1, "café 咖啡馆", "kæˈfeɪ", "n. 咖啡馆", "1"},
         {2, "中文单词", "ˌɪntərˈnæʃənl", "adj. \"国际的\"\r\n第二行", "0"},
         {-2147483647 - 1, "", "", "", ""},
         {2147483647, std::nullopt, std::nullopt, std::nullopt, std::nullopt},

@@ -10,7 +10,6 @@
 #include "jet/jet_format.h"
 #include "jet/jet_writer.h"
 #include "jet/rc4.h"
-#include "jet/writer_text.h"
 #include "jet_test_util.h"
 
 namespace lintora::jet {
@@ -86,30 +85,40 @@ TEST(WriterInput, RowsTooWideForAPage) {
     EXPECT_NE(s.message().find("row 1 is too long for a page"), std::string::npos) << s.message();
 }
 
-// What the in-place flag update expects to find: "0"/"1" as 30 00 / 31 00; Latin-1 text of 3
-// or more characters compressed; anything else plain UTF-16LE.
+// What the in-place flag update expects to find in a new file: "0"/"1" as 30 00 / 31 00,
+// Latin text compressed, CJK and IPA plain, mixed text compressed when that is shorter.
 TEST(WriterText, StoredForms) {
     struct Case {
-        std::u16string text;
-        bool allow;
-        std::string stored;
+        std::string utf8;
+        std::string stored;  // empty: only "compressed and shorter" is checked
     };
     const std::vector<Case> cases = {
-        {u"1", true, std::string("1\0", 2)},
-        {u"ab", true, std::string("a\0b\0", 4)},
-        {u"abc", true,
+        {"1", std::string("1\0", 2)},
+        {"ab", std::string("a\0b\0", 4)},
+        {"abc",
          "\xFF\xFE"
          "abc"},
-        {u"café", true,
+        {"café",
          "\xFF\xFE"
          "caf\xE9"},
-        {u"abc", false, std::string("a\0b\0c\0", 6)},
-        {u"苹果", true, "\xF9\x82\x9C\x67"},
-        {u"ˈæp", true, std::string("\xC8\x02\xE6\0p\0", 6)},
-        {u"", true, ""},
+        {"苹果", "\xF9\x82\x9C\x67"},
+        {"ˈæp", std::string("\xC8\x02\xE6\0p\0", 6)},
+        {"apple pie 苹果派", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(writer::EncodeTextValue(c.text, c.allow), c.stored);
+        std::string file;
+        ASSERT_TRUE(BuildDatabase({"t", {{"w", ColumnKind::kText, 255}}}, {{c.utf8}}, &file).ok());
+        // The last data page holds the one row: n, EOD, offset, m, mask around the value.
+        const std::string& page = file.substr(file.size() - kPageSize);
+        const size_t start = U16(page, kDataSlotsOffset);
+        const std::string row = page.substr(start);
+        const std::string value = row.substr(2, row.size() - 2 - 6 - 1);
+        if (c.stored.empty()) {
+            EXPECT_EQ(value.substr(0, 2), "\xFF\xFE") << c.utf8;
+            EXPECT_LT(value.size(), 2 * 12u) << c.utf8;
+        } else {
+            EXPECT_EQ(value, c.stored) << c.utf8;
+        }
     }
 }
 
