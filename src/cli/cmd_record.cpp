@@ -1,0 +1,88 @@
+// lintora-cli record BANK.wrd -o NAME [--from A --to B] [--new-only] [--speed S] [--limit N]
+// [--lrc-encoding gbk|utf-8]: the MP3 and lyrics a recording pass makes, rendered at once.
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/command.h"
+#include "cli/selection_options.h"
+#include "player/espeak_speech_engine.h"
+#include "player/speed_box.h"
+#include "recording/instant_render.h"
+#include "recording/recording_selection.h"
+
+namespace lintora::cli {
+namespace {
+
+// The pace as the speed box takes it: seconds per step, above 0 and at most 4.
+Status ParseSpeed(const std::string& text, int* interval_ms) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const std::optional<int32_t> interval = player::StepIntervalFor(text);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 4 ||
+        !interval || *interval <= 0) {
+        return Status::InvalidArgument(
+            "--speed must be a number of seconds above 0 and at most "
+            "4, not '" +
+            text + "'");
+    }
+    *interval_ms = *interval;
+    return Status::Ok();
+}
+
+Status Record(const std::vector<std::string>& args) {
+    SelectionOptions options;
+    std::vector<std::string> rest;
+    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(args, &options, &rest));
+    std::optional<std::string> name, speed, limit_text, encoding;
+    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "-o", &name));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--speed", &speed));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--limit", &limit_text));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--lrc-encoding", &encoding));
+    if (!rest.empty()) return Status::InvalidArgument("unexpected argument '" + rest[0] + "'");
+    if (!name || name->empty()) return Status::InvalidArgument("no output name given (-o NAME)");
+    int interval_ms = player::kDefaultStepIntervalMs;
+    if (speed) LINTORA_RETURN_IF_ERROR(ParseSpeed(*speed, &interval_ms));
+    int64_t limit = recording::kMaxRecordedWords;
+    if (limit_text) LINTORA_RETURN_IF_ERROR(ParseInt(*limit_text, "--limit", 1, 32767, &limit));
+    recording::LrcEncoding lrc_encoding = recording::LrcEncoding::kGbk;
+    if (encoding && *encoding == "utf-8") {
+        lrc_encoding = recording::LrcEncoding::kUtf8;
+    } else if (encoding && *encoding != "gbk") {
+        return Status::InvalidArgument("--lrc-encoding must be gbk or utf-8, not '" + *encoding +
+                                       "'");
+    }
+
+    wordbank::WordSet set;
+    LINTORA_RETURN_IF_ERROR(OpenSelection(options, &set));
+    std::vector<recording::RecordingWord> words;
+    for (int32_t i = 0; i < set.RecordCount() && i < limit; ++i) {
+        wordbank::Word word;
+        LINTORA_RETURN_IF_ERROR(set.WordAt(i, &word));
+        words.push_back({word.word, word.definition});
+    }
+    if (words.empty()) return Status::NotFound(options.bank + ": the selection holds no words");
+
+    player::EspeakSpeechEngine speech;
+    speech.SetSpeed(player::kStartSpeed);
+    LINTORA_RETURN_IF_ERROR(
+        recording::InstantRender(words, interval_ms, &speech, *name, lrc_encoding));
+    const double seconds = 2.0 * static_cast<double>(words.size()) * interval_ms / 1000.0;
+    std::printf("wrote %s.mp3 (%zu words, %.1f s) and %s.lrc\n", name->c_str(), words.size(),
+                seconds, name->c_str());
+    return Status::Ok();
+}
+
+const CommandRegistration kRecord(
+    {"record",
+     "BANK.wrd -o NAME [--from A --to B] [--new-only] [--speed S] [--limit N] "
+     "[--lrc-encoding gbk|utf-8]",
+     "render NAME.mp3 and NAME.lrc of a recording pass at once (first N words, 100; pace S, 2)",
+     [](const std::vector<std::string>& args) {
+         const Status s = Record(args);
+         return s.ok() ? 0 : Fail(s.ToString());
+     }});
+
+}  // namespace
+}  // namespace lintora::cli
