@@ -58,7 +58,7 @@ class FileBuilder {
         return &maps_.back();
     }
     Status PlaceUserRows(const std::vector<EncodedCells>& rows);
-    TdefSpec UserTdefSpec() const;
+    TdefContent UserTdefContent() const;
     void WriteSystemTdefs();
 
     const TableSpec& spec_;
@@ -127,7 +127,7 @@ Status FileBuilder::Build(const std::vector<EncodedCells>& rows, uint16_t code_p
     }
 
     // The user TDEF's length does not depend on the values inside it.
-    const uint32_t tdef_pages = TdefPageCount(EncodeTdef(UserTdefSpec()).size());
+    const uint32_t tdef_pages = TdefPageCount(EncodeTdef(UserTdefContent()).size());
     for (uint32_t i = 0; i < tdef_pages; ++i) user_tdef_pages_.push_back(store_.Allocate());
     const uint32_t user_tdef = user_tdef_pages_.front();
 
@@ -258,8 +258,8 @@ Status FileBuilder::PlaceUserRows(const std::vector<EncodedCells>& rows) {
     return Status::Ok();
 }
 
-TdefSpec FileBuilder::UserTdefSpec() const {
-    TdefSpec spec;
+TdefContent FileBuilder::UserTdefContent() const {
+    TdefContent spec;
     spec.table_type = kTableTypeUser;
     spec.row_count = user_rows_;
     spec.owned_map = user_owned_->row;
@@ -276,11 +276,11 @@ TdefSpec FileBuilder::UserTdefSpec() const {
 }
 
 void FileBuilder::WriteSystemTdefs() {
-    const auto write = [this](uint32_t page, const TdefSpec& spec) {
+    const auto write = [this](uint32_t page, const TdefContent& spec) {
         WriteTdefPages(EncodeTdef(spec), {page}, &store_);
     };
 
-    TdefSpec catalog;
+    TdefContent catalog;
     catalog.table_type = kTableTypeSystem;
     catalog.row_count = catalog_rows_;
     catalog.owned_map = catalog_owned_->row;
@@ -297,7 +297,7 @@ void FileBuilder::WriteSystemTdefs() {
     }
     write(kCatalogTdefPage, catalog);
 
-    TdefSpec aces;
+    TdefContent aces;
     aces.table_type = kTableTypeSystem;
     aces.row_count = ace_rows_;
     aces.owned_map = ace_owned_->row;
@@ -311,7 +311,7 @@ void FileBuilder::WriteSystemTdefs() {
     aces.logical_indexes = {{u"ObjectId", 0, 0, 0}};
     write(3, aces);
 
-    TdefSpec queries;
+    TdefContent queries;
     queries.table_type = kTableTypeSystem;
     queries.owned_map = query_owned_->row;
     queries.free_map = query_free_->row;
@@ -322,7 +322,7 @@ void FileBuilder::WriteSystemTdefs() {
     queries.long_value_maps = {{5, query_lv_owned_->row, query_lv_free_->row}};
     write(4, queries);
 
-    TdefSpec relationships;
+    TdefContent relationships;
     relationships.table_type = kTableTypeSystem;
     relationships.owned_map = rel_owned_->row;
     relationships.free_map = rel_free_->row;
@@ -339,7 +339,7 @@ void FileBuilder::WriteSystemTdefs() {
         {u"szObject", 1, 1, 0}, {u"szReferencedObject", 2, 2, 0}, {u"szRelationship", 0, 0, 0}};
     write(5, relationships);
 
-    WriteTdefPages(EncodeTdef(UserTdefSpec()), user_tdef_pages_, &store_);
+    WriteTdefPages(EncodeTdef(UserTdefContent()), user_tdef_pages_, &store_);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ int FindTdefColumn(const std::vector<TdefColumn>& columns, std::u16string_view n
     return -1;
 }
 
-std::string EncodeTdef(const TdefSpec& spec) {
+std::string EncodeTdef(const TdefContent& spec) {
     std::string def(kTdefHeaderSize, '\0');
     PutU8(&def[0], kPageTdef);
     PutU8(&def[1], 0x01);

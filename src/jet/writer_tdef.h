@@ -44,7 +44,7 @@ struct TdefLongValueMaps {
     uint32_t free_map = 0;
 };
 
-struct TdefSpec {
+struct TdefContent {
     uint8_t table_type = 0;
     uint32_t row_count = 0;
     uint32_t owned_map = 0;  // row pointers
@@ -62,7 +62,7 @@ RowLayout RowLayoutFor(const std::vector<TdefColumn>& columns);
 int FindTdefColumn(const std::vector<TdefColumn>& columns, std::u16string_view name);
 
 // The whole definition buffer, from the page head up to and including the final FF FF.
-std::string EncodeTdef(const TdefSpec& spec);
+std::string EncodeTdef(const TdefContent& spec);
 
 // Number of pages a definition of this length occupies.
 uint32_t TdefPageCount(size_t definition_size);
