@@ -18,6 +18,8 @@ std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, 
             if (!value(&options.screenshot_file)) return std::nullopt;
         } else if (option == "--bank") {
             if (!value(&options.bank)) return std::nullopt;
+        } else if (option == "--program-dir") {
+            if (!value(&options.program_dir)) return std::nullopt;
         } else if (option == "--bench-open") {
             if (!value(&options.bench_open)) return std::nullopt;
         } else if (option == "--startup-time") {

@@ -11,6 +11,8 @@ struct CommandOptions {
     QString screenshot_file;  // --screenshot FILE: save the main window as a picture and end
     QString bank;             // --bank FOLDER/BANK: the bank opened for the screenshot
     bool startup_time = false;  // --startup-time: print the milliseconds to the shown window
+    QString program_dir;      // --program-dir DIR: the folder whose "word" folder is read,
+                              // instead of the executable's (measurements on made-up banks)
     QString bench_open;       // --bench-open FOLDER/BANK: print the milliseconds a tree click
                               // takes to open that bank, then end
 };

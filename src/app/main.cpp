@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
     const bool checking = options->startup_time || !options->screenshot_file.isEmpty() ||
                           !options->bench_open.isEmpty();
 
+    lintora::app::AppPaths paths = lintora::app::DefaultAppPaths();
+    if (!options->program_dir.isEmpty()) paths.program_dir = options->program_dir.toStdString();
     lintora::app::NullSpeechEngine speech;
-    auto form1 = lintora::app::RunStartup(lintora::app::DefaultAppPaths(), speech,
+    auto form1 = lintora::app::RunStartup(paths, speech,
                                           {.show_tips = !checking});
     if (checking) return RunCheck(*options, *form1, since_start);
     return QApplication::exec();
