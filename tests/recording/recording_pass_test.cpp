@@ -6,6 +6,7 @@
 
 #include "recording/file_output.h"
 #include "recording/instant_render.h"
+#include "recording/recording_selection.h"
 #include "recording_test_support.h"
 #include "wordbank/word_bank_file.h"
 
@@ -188,6 +189,21 @@ TEST_F(RecordingPassTest, AtMostAHundredWordsAndTheRangeEndFollowsTheLastOne) {
     EXPECT_EQ(RunToEnd(2000), 200);
     words.resize(100);
     EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words), 2000));
+}
+
+TEST_F(RecordingPassTest, TheQuickRenderTakesTheSameWordsAndLeavesTheDisplayedWord) {
+    OpenBank(testing::SampleWords(120));
+    ASSERT_TRUE(state_.gWordSet.Move(6).ok());  // the learner stepped to word 7
+    std::vector<RecordingWord> words;
+    ASSERT_TRUE(CollectRecordingWords(state_, view_, nullptr, &words).ok());
+    ASSERT_EQ(words.size(), 100u);
+    EXPECT_EQ(words[99].word, words_[99].word);
+    EXPECT_EQ(view_.Caption(Control::Text2), "100");
+    EXPECT_EQ(state_.gWordSet.Position(), 6);
+    EXPECT_FALSE(recorder_.is_open());
+
+    OpenBank({});
+    EXPECT_TRUE(CollectRecordingWords(state_, view_, nullptr, &words).IsInvalidArgument());
 }
 
 TEST_F(RecordingPassTest, APendingRangeEditIsAppliedFirst) {
