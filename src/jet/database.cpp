@@ -68,7 +68,9 @@ Status Table::ReadRow(RowId id, Row* row) const {
 // ---------------------------------------------------------------------------------------------
 // Database
 
-Database::Database(std::shared_ptr<PageFile> file) : file_(std::move(file)) {}
+Database::Database(std::shared_ptr<PageFile> file, std::vector<CatalogEntry> catalog)
+    : file_(std::move(file)),
+      catalog_(std::make_shared<const std::vector<CatalogEntry>>(std::move(catalog))) {}
 Database::~Database() = default;
 
 Status Database::Open(const std::string& path, Mode mode, std::unique_ptr<Database>* db) {
@@ -79,7 +81,7 @@ Status Database::Open(const std::string& path, Mode mode, std::unique_ptr<Databa
     std::vector<CatalogEntry> tables;
     s = ReadCatalog(*file, &tables);
     if (!s.ok()) return s;
-    db->reset(new Database(std::move(file)));
+    db->reset(new Database(std::move(file), std::move(tables)));
     return Status::Ok();
 }
 
@@ -88,23 +90,17 @@ uint16_t Database::code_page() const { return file_->code_page(); }
 
 Status Database::ListTables(std::vector<std::string>* names) const {
     names->clear();
-    std::vector<CatalogEntry> tables;
-    Status s = ReadCatalog(*file_, &tables);
-    if (!s.ok()) return s;
-    for (auto& t : tables) {
-        if (!t.system) names->push_back(std::move(t.name));
+    for (const auto& t : *catalog_) {
+        if (!t.system) names->push_back(t.name);
     }
     return Status::Ok();
 }
 
 Status Database::OpenTable(std::string_view name, std::unique_ptr<Table>* table) const {
-    std::vector<CatalogEntry> tables;
-    Status s = ReadCatalog(*file_, &tables);
-    if (!s.ok()) return s;
-    for (const auto& t : tables) {
+    for (const auto& t : *catalog_) {
         if (!SameNameIgnoringAsciiCase(t.name, name)) continue;
         auto def = std::make_shared<TableDef>();
-        s = ReadTableDef(*file_, t.tdef_page, def.get());
+        Status s = ReadTableDef(*file_, t.tdef_page, def.get());
         if (!s.ok()) return s;
         def->name = t.name;
         table->reset(new Table(file_, std::move(def)));

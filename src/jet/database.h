@@ -26,6 +26,7 @@ namespace lintora::jet {
 
 class PageFile;
 struct TableDef;
+struct CatalogEntry;
 
 // Where a row lives: its home slot (page, slot).  Stable for as long as the row is not deleted,
 // also when the row's bytes were moved to another page (the home slot then points there).
@@ -113,8 +114,9 @@ public:
     Status OpenTable(std::string_view name, std::unique_ptr<Table>* table) const;
 
 private:
-    explicit Database(std::shared_ptr<PageFile> file);
+    Database(std::shared_ptr<PageFile> file, std::vector<CatalogEntry> catalog);
     std::shared_ptr<PageFile> file_;
+    std::shared_ptr<const std::vector<CatalogEntry>> catalog_;  // read once, at open
 };
 
 }  // namespace lintora::jet

@@ -11,7 +11,18 @@
 namespace lintora::jet {
 
 Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::string* out) {
+    std::span<const uint8_t> data;
+    std::string scratch;
+    Status s = ViewLongValue(file, field, &scratch, &data);
+    if (!s.ok()) return s;
+    out->assign(reinterpret_cast<const char*>(data.data()), data.size());
+    return Status::Ok();
+}
+
+Status ViewLongValue(const PageFile& file, std::span<const uint8_t> field, std::string* out,
+                     std::span<const uint8_t>* data) {
     out->clear();
+    *data = {};
     if (field.size() < kLongValueHeaderSize) {
         return Status::Corruption("long value header is cut short (" +
                                   std::to_string(field.size()) + " bytes)");
@@ -22,8 +33,7 @@ Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::
     uint32_t pointer = Get32(field.data() + 4);
 
     if (kind == kLongValueInline) {
-        out->assign(reinterpret_cast<const char*>(field.data()) + kLongValueHeaderSize,
-                    field.size() - kLongValueHeaderSize);
+        *data = field.subspan(kLongValueHeaderSize);
         return Status::Ok();
     }
     if (length == 0) return Status::Ok();
@@ -40,7 +50,7 @@ Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::
                                 "long value row " + std::to_string(PointerSlot(pointer)) +
                                     " is shorter than the value's length");
         }
-        out->assign(reinterpret_cast<const char*>(row.data()), length);
+        *data = std::span<const uint8_t>(row.data(), length);
         return Status::Ok();
     }
     if (kind != kLongValueChain) {
@@ -71,6 +81,7 @@ Status ReadLongValue(const PageFile& file, std::span<const uint8_t> field, std::
         return Status::Corruption("long value chain ends after " + std::to_string(out->size()) +
                                   " of " + std::to_string(length) + " bytes");
     }
+    *data = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(out->data()), out->size());
     return Status::Ok();
 }
 

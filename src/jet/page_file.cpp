@@ -32,12 +32,16 @@ Status PageFile::Open(const std::string& path, bool writable, std::shared_ptr<Pa
     file->path_ = path;
     file->writable_ = writable;
 
-    // Read in chunks rather than trusting a size query, so pipes and odd files behave too.
+    // One read of the whole file; the size query is only a hint, the read decides.
     std::vector<uint8_t>& data = file->data_;
+    long hint = 0;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) hint = std::ftell(f.get());
+    std::rewind(f.get());
+    data.resize(hint > 0 ? static_cast<size_t>(hint) + 1 : kPageSize * 64);
     size_t used = 0;
     for (;;) {
-        if (data.size() - used < kPageSize * 16) data.resize(used + kPageSize * 64);
-        size_t got = std::fread(data.data() + used, 1, data.size() - used, f.get());
+        if (used == data.size()) data.resize(data.size() * 2);
+        const size_t got = std::fread(data.data() + used, 1, data.size() - used, f.get());
         used += got;
         if (got == 0) break;
     }

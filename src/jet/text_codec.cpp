@@ -6,33 +6,39 @@ namespace lintora::jet {
 
 namespace {
 
-void AppendUtf8(char32_t c, std::string* out) {
+// Writes UTF-8 through a raw pointer into space the caller sized for the worst case (three
+// bytes per UTF-16 unit): text decoding is the hot loop of a table scan.
+char* PutUtf8(char32_t c, char* out) {
     if (c < 0x80) {
-        out->push_back(static_cast<char>(c));
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 // Turns a stream of UTF-16 units into UTF-8, pairing surrogates.
 class Utf16ToUtf8 {
 public:
-    explicit Utf16ToUtf8(std::string* out) : out_(out) {}
-    ~Utf16ToUtf8() { Flush(); }
+    explicit Utf16ToUtf8(char* out) : out_(out) {}
 
     void Add(char16_t u) {
+        if (u < 0x80 && high_ == 0) {
+            *out_++ = static_cast<char>(u);
+            return;
+        }
         if (u >= 0xDC00 && u <= 0xDFFF && high_ != 0) {
-            AppendUtf8(0x10000 + ((char32_t{high_} - 0xD800) << 10) + (u - 0xDC00), out_);
+            out_ = PutUtf8(0x10000 + ((char32_t{high_} - 0xD800) << 10) + (u - 0xDC00), out_);
             high_ = 0;
             return;
         }
@@ -40,20 +46,24 @@ public:
         if (u >= 0xD800 && u <= 0xDBFF) {
             high_ = u;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            AppendUtf8(0xFFFD, out_);
-        } else if (u < 0x80) {
-            out_->push_back(static_cast<char>(u));
+            out_ = PutUtf8(0xFFFD, out_);
         } else {
-            AppendUtf8(u, out_);
+            out_ = PutUtf8(u, out_);
         }
     }
-    void Flush() {
-        if (high_ != 0) AppendUtf8(0xFFFD, out_);
-        high_ = 0;
+    // Ends the text; returns one past its last byte.
+    char* Finish() {
+        Flush();
+        return out_;
     }
 
 private:
-    std::string* out_;
+    void Flush() {
+        if (high_ != 0) out_ = PutUtf8(0xFFFD, out_);
+        high_ = 0;
+    }
+
+    char* out_;
     char16_t high_ = 0;
 };
 
@@ -100,10 +110,11 @@ bool DecodeUtf8(std::string_view s, std::u16string* units) {
 }  // namespace
 
 Status DecodeText(std::span<const uint8_t> stored, std::string* utf8) {
-    utf8->clear();
     const uint8_t* p = stored.data();
     const size_t n = stored.size();
-    Utf16ToUtf8 sink(utf8);
+    // At most three UTF-8 bytes per stored byte in either form.
+    utf8->resize(3 * n);
+    Utf16ToUtf8 sink(utf8->data());
     if (n >= 2 && p[0] == kCompressedTextMark[0] && p[1] == kCompressedTextMark[1]) {
         bool one_byte = true;
         size_t i = 2;
@@ -121,12 +132,15 @@ Status DecodeText(std::span<const uint8_t> stored, std::string* utf8) {
                 i += 2;
             }
         }
+        utf8->resize(static_cast<size_t>(sink.Finish() - utf8->data()));
         return Status::Ok();
     }
     if (n % 2 != 0) {
+        utf8->clear();
         return Status::Corruption("text value has an odd length (" + std::to_string(n) + " bytes)");
     }
     for (size_t i = 0; i < n; i += 2) sink.Add(static_cast<char16_t>(p[i] | (p[i + 1] << 8)));
+    utf8->resize(static_cast<size_t>(sink.Finish() - utf8->data()));
     return Status::Ok();
 }
 

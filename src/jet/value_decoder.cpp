@@ -65,13 +65,10 @@ Status DecodeField(const PageFile& file, const Column& column, const uint8_t* ro
             break;
         }
         case kTypeMemo: {
-            std::string raw;
-            Status s = ReadLongValue(file, std::span<const uint8_t>(p, field.size), &raw);
-            if (s.ok()) {
-                s = DecodeText(std::span<const uint8_t>(
-                                   reinterpret_cast<const uint8_t*>(raw.data()), raw.size()),
-                               value->SetText(type));
-            }
+            std::string chained;  // only filled (and allocated) for values spread over pages
+            std::span<const uint8_t> data;
+            Status s = ViewLongValue(file, std::span<const uint8_t>(p, field.size), &chained, &data);
+            if (s.ok()) s = DecodeText(data, value->SetText(type));
             if (!s.ok()) return Status::Corruption("column \"" + column.name + "\": " + s.message());
             break;
         }
