@@ -4,6 +4,7 @@
 
 #include "jet/database.h"
 #include "jet/jet_format.h"
+#include "jet/jet_writer.h"
 #include "jet_test_util.h"
 
 namespace lintora::jet {
@@ -209,6 +210,47 @@ TEST(UpdateTest, RefusesAnIndexedTextColumn) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST(UpdateTest, FlagFlipsOnACreatedBankTouchOnlyThatValue) {
+    const std::string path = (testing::ScratchDir() / "created.wrd").string();
+    const TableSchema schema{"devavozuz",
+                             {{"序号", ColumnKind::kLong},
+                              {"单词", ColumnKind::kText, 50},
+                              {"释义", ColumnKind::kMemo},
+                              {"过滤", ColumnKind::kText, 1}}};
+    std::vector<WriterRow> words;
+    for (int32_t i = 1; i <= 300; ++i) {
+        words.push_back({i, "word" + std::to_string(i), "释义" + std::to_string(i),
+                         i == 2 ? WriterValue() : WriterValue(std::string(i % 3 ? "0" : "1"))});
+    }
+    ASSERT_TRUE(CreateDatabaseFile(path, schema, words).ok());
+    Opened o = OpenForUpdate(path, "devavozuz");
+    ASSERT_EQ(o.rows.size(), 300u);
+
+    // "0" <-> "1" on a row in the middle of the table: one byte each time.
+    const RowId id = o.rows[150].id;
+    for (const char* flag : {"1", "0", "1"}) {
+        const std::string prior = ReadFile(path);
+        ASSERT_TRUE(o.table->UpdateText(id, "过滤", flag).ok());
+        EXPECT_EQ(DifferingBytes(prior, ReadFile(path)).size(), 1u) << flag;
+        EXPECT_EQ(CellOf(*o.table, id, "过滤"), flag);
+    }
+
+    // A NULL flag grows inside its page.
+    const std::string prior = ReadFile(path);
+    const RowId null_row = o.rows[1].id;
+    ASSERT_TRUE(o.rows[1].values[3].is_null());
+    Status s = o.table->UpdateText(null_row, "过滤", "1");
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    for (size_t pos : DifferingBytes(prior, ReadFile(path))) EXPECT_EQ(pos / kPageSize, null_row.page);
+
+    if (testing::HaveMdbExport()) {
+        const std::string dump = testing::MdbExport(path, "devavozuz");
+        EXPECT_NE(dump.find("\n2,\"word2\",\"释义2\",\"1\"\n"), std::string::npos);
+        EXPECT_NE(dump.find("\n151,\"word151\",\"释义151\",\"1\"\n"), std::string::npos);
+        EXPECT_NE(dump.find("\n300,\"word300\",\"释义300\",\"1\"\n"), std::string::npos);
+    }
 }
 
 }  // namespace
