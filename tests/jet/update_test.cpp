@@ -214,17 +214,19 @@ TEST(UpdateTest, RefusesAnIndexedTextColumn) {
 
 TEST(UpdateTest, FlagFlipsOnACreatedBankTouchOnlyThatValue) {
     const std::string path = (testing::ScratchDir() / "created.wrd").string();
-    const TableSchema schema{"devavozuz",
-                             {{"序号", ColumnKind::kLong},
-                              {"单词", ColumnKind::kText, 50},
-                              {"释义", ColumnKind::kMemo},
-                              {"过滤", ColumnKind::kText, 1}}};
     std::vector<WriterRow> words;
     for (int32_t i = 1; i <= 300; ++i) {
         words.push_back({i, "word" + std::to_string(i), "释义" + std::to_string(i),
                          i == 2 ? WriterValue() : WriterValue(std::string(i % 3 ? "0" : "1"))});
     }
-    ASSERT_TRUE(CreateDatabaseFile(path, schema, words).ok());
+    ASSERT_TRUE(CreateDatabaseFile(path,
+                                   {"devavozuz",
+                                    {{"序号", ColumnKind::kLong},
+                                     {"单词", ColumnKind::kText, 50},
+                                     {"释义", ColumnKind::kMemo},
+                                     {"过滤", ColumnKind::kText, 1}}},
+                                   words)
+                    .ok());
     Opened o = OpenForUpdate(path, "devavozuz");
     ASSERT_EQ(o.rows.size(), 300u);
 
