@@ -20,7 +20,7 @@ namespace {
 
 using namespace lintora;
 
-jet::TableSpec WordBankSpec() {
+jet::TableSchema WordBankSchema() {
     return {"devavozuz",
             {{"序号", jet::ColumnKind::kLong},
              {"单词", jet::ColumnKind::kText, 255},
@@ -50,7 +50,7 @@ const std::string& BankPath() {
         const auto p = std::filesystem::temp_directory_path() /
                        ("lintora_jet_bench_" + std::to_string(::getpid()) + ".wrd");
         const lintora::Status s = jet::CreateDatabaseFile(
-            p.string(), WordBankSpec(), TenThousandWords(), jet::ExistingFile::kReplace);
+            p.string(), WordBankSchema(), TenThousandWords(), jet::ExistingFile::kReplace);
         if (!s.ok()) {
             std::fprintf(stderr, "cannot create the bench bank: %s\n", s.ToString().c_str());
             std::exit(1);
@@ -65,7 +65,7 @@ void BM_CreateWordBank(benchmark::State& state) {
     const std::string path = BankPath() + ".create";
     for (auto _ : state) {
         const Status s =
-            jet::CreateDatabaseFile(path, WordBankSpec(), rows, jet::ExistingFile::kReplace);
+            jet::CreateDatabaseFile(path, WordBankSchema(), rows, jet::ExistingFile::kReplace);
         if (!s.ok()) state.SkipWithError(s.ToString().c_str());
     }
     std::filesystem::remove(path);

@@ -47,8 +47,8 @@ struct MapSlot {
 
 class FileBuilder {
   public:
-    FileBuilder(const TableSpec& spec, const UserTable& table, double date)
-        : spec_(spec), table_(table), date_(date) {}
+    FileBuilder(const TableSchema& schema, const UserTable& table, double date)
+        : schema_(schema), table_(table), date_(date) {}
 
     Status Build(const std::vector<EncodedCells>& rows, uint16_t code_page, std::string* out);
 
@@ -61,7 +61,7 @@ class FileBuilder {
     TdefContent UserTdefContent() const;
     void WriteSystemTdefs();
 
-    const TableSpec& spec_;
+    const TableSchema& schema_;
     const UserTable& table_;
     const double date_;
     PageStore store_;
@@ -259,25 +259,25 @@ Status FileBuilder::PlaceUserRows(const std::vector<EncodedCells>& rows) {
 }
 
 TdefContent FileBuilder::UserTdefContent() const {
-    TdefContent spec;
-    spec.table_type = kTableTypeUser;
-    spec.row_count = user_rows_;
-    spec.owned_map = user_owned_->row;
-    spec.free_map = user_free_->row;
-    spec.columns = table_.columns;
+    TdefContent schema;
+    schema.table_type = kTableTypeUser;
+    schema.row_count = user_rows_;
+    schema.owned_map = user_owned_->row;
+    schema.free_map = user_free_->row;
+    schema.columns = table_.columns;
     size_t m = 0;
     for (const TdefColumn& c : table_.columns) {
         if (c.type != kTypeMemo) continue;
-        spec.long_value_maps.push_back(
+        schema.long_value_maps.push_back(
             {c.number, memo_maps_[m].first->row, memo_maps_[m].second->row});
         ++m;
     }
-    return spec;
+    return schema;
 }
 
 void FileBuilder::WriteSystemTdefs() {
-    const auto write = [this](uint32_t page, const TdefContent& spec) {
-        WriteTdefPages(EncodeTdef(spec), {page}, &store_);
+    const auto write = [this](uint32_t page, const TdefContent& schema) {
+        WriteTdefPages(EncodeTdef(schema), {page}, &store_);
     };
 
     TdefContent catalog;
@@ -344,15 +344,15 @@ void FileBuilder::WriteSystemTdefs() {
 
 }  // namespace
 
-Status BuildDatabase(const TableSpec& spec, const std::vector<WriterRow>& rows,
+Status BuildDatabase(const TableSchema& schema, const std::vector<WriterRow>& rows,
                      std::string* file_bytes, const WriterOptions& options) {
     UserTable table;
-    Status s = PrepareTable(spec, &table);
+    Status s = PrepareTable(schema, &table);
     if (!s.ok()) return s;
     std::vector<EncodedCells> encoded(rows.size());
     uint64_t total_bytes = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
-        s = EncodeUserRow(spec, rows[r], r, &encoded[r]);
+        s = EncodeUserRow(schema, rows[r], r, &encoded[r]);
         if (!s.ok()) return s;
         for (const auto& cell : encoded[r]) total_bytes += cell ? cell->size() : 0;
         // Checked early so that an oversized request fails before pages are built.
@@ -360,7 +360,7 @@ Status BuildDatabase(const TableSpec& spec, const std::vector<WriterRow>& rows,
             return Status::InvalidArgument("the rows hold more than the 2 GB a Jet 4 file can");
         }
     }
-    FileBuilder builder(spec, table, options.creation_date.value_or(OleDateNow()));
+    FileBuilder builder(schema, table, options.creation_date.value_or(OleDateNow()));
     return builder.Build(encoded, options.code_page, file_bytes);
 }
 

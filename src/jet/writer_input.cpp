@@ -45,24 +45,24 @@ std::u16string FoldCase(std::u16string name) {
     return name;
 }
 
-std::string Where(size_t row_number, const ColumnSpec& column) {
+std::string Where(size_t row_number, const ColumnSchema& column) {
     return "row " + std::to_string(row_number + 1) + ", column \"" + column.name + "\"";
 }
 
 }  // namespace
 
-Status PrepareTable(const TableSpec& spec, UserTable* table) {
-    Status s = CheckName(spec.name, "table", &table->name);
+Status PrepareTable(const TableSchema& schema, UserTable* table) {
+    Status s = CheckName(schema.name, "table", &table->name);
     if (!s.ok()) return s;
-    if (spec.columns.empty() || spec.columns.size() > kMaxColumns) {
-        return Status::InvalidArgument("table \"" + spec.name + "\" must have 1 to 255 columns");
+    if (schema.columns.empty() || schema.columns.size() > kMaxColumns) {
+        return Status::InvalidArgument("table \"" + schema.name + "\" must have 1 to 255 columns");
     }
     table->columns.clear();
     std::set<std::u16string> seen;
     uint16_t fixed_offset = 0;
     uint16_t var_index = 0;
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-        const ColumnSpec& spec_column = spec.columns[i];
+    for (size_t i = 0; i < schema.columns.size(); ++i) {
+        const ColumnSchema& spec_column = schema.columns[i];
         TdefColumn c;
         s = CheckName(spec_column.name, "column " + std::to_string(i + 1), &c.name);
         if (!s.ok()) return s;
@@ -104,17 +104,17 @@ Status PrepareTable(const TableSpec& spec, UserTable* table) {
     return Status::Ok();
 }
 
-Status EncodeUserRow(const TableSpec& spec, const WriterRow& row, size_t row_number,
+Status EncodeUserRow(const TableSchema& schema, const WriterRow& row, size_t row_number,
                      EncodedCells* cells) {
-    if (row.size() != spec.columns.size()) {
+    if (row.size() != schema.columns.size()) {
         return Status::InvalidArgument("row " + std::to_string(row_number + 1) + " has " +
                                        std::to_string(row.size()) + " values; the table has " +
-                                       std::to_string(spec.columns.size()) + " columns");
+                                       std::to_string(schema.columns.size()) + " columns");
     }
     cells->assign(row.size(), std::nullopt);
     std::u16string text;
     for (size_t i = 0; i < row.size(); ++i) {
-        const ColumnSpec& column = spec.columns[i];
+        const ColumnSchema& column = schema.columns[i];
         if (!row[i]) continue;
         if (column.kind == ColumnKind::kLong) {
             const int32_t* value = std::get_if<int32_t>(&*row[i]);

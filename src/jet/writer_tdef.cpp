@@ -87,39 +87,39 @@ int FindTdefColumn(const std::vector<TdefColumn>& columns, std::u16string_view n
     return -1;
 }
 
-std::string EncodeTdef(const TdefContent& spec) {
+std::string EncodeTdef(const TdefContent& schema) {
     std::string def(kTdefHeaderSize, '\0');
     PutU8(&def[0], kPageTdef);
     PutU8(&def[1], 0x01);
     PutU32(&def[12], kTdefMagic);
-    PutU32(&def[kTdefRowCountOffset], spec.row_count);
+    PutU32(&def[kTdefRowCountOffset], schema.row_count);
     PutU8(&def[kTdefAutonumberFlagOffset], 1);
-    PutU8(&def[kTdefTableTypeOffset], spec.table_type);
+    PutU8(&def[kTdefTableTypeOffset], schema.table_type);
     uint16_t max_number = 0;
     uint16_t var_count = 0;
-    for (const TdefColumn& c : spec.columns) {
+    for (const TdefColumn& c : schema.columns) {
         max_number = std::max<uint16_t>(max_number, c.number + 1);
         if (!(c.flags & kColFlagFixed)) ++var_count;
     }
     PutU16(&def[kTdefMaxColumnsOffset], max_number);
     PutU16(&def[kTdefVarColumnsOffset], var_count);
-    PutU16(&def[kTdefColumnCountOffset], static_cast<uint16_t>(spec.columns.size()));
-    PutU32(&def[kTdefLogicalIndexesOffset], static_cast<uint32_t>(spec.logical_indexes.size()));
-    PutU32(&def[kTdefRealIndexesOffset], static_cast<uint32_t>(spec.real_indexes.size()));
-    PutU32(&def[kTdefOwnedPagesMapOffset], spec.owned_map);
-    PutU32(&def[kTdefFreeSpaceMapOffset], spec.free_map);
+    PutU16(&def[kTdefColumnCountOffset], static_cast<uint16_t>(schema.columns.size()));
+    PutU32(&def[kTdefLogicalIndexesOffset], static_cast<uint32_t>(schema.logical_indexes.size()));
+    PutU32(&def[kTdefRealIndexesOffset], static_cast<uint32_t>(schema.real_indexes.size()));
+    PutU32(&def[kTdefOwnedPagesMapOffset], schema.owned_map);
+    PutU32(&def[kTdefFreeSpaceMapOffset], schema.free_map);
 
-    for (const TdefRealIndex& index : spec.real_indexes) {
+    for (const TdefRealIndex& index : schema.real_indexes) {
         std::string entry(kRealIndexEntrySize, '\0');
         PutU32(&entry[4], index.unique_entries);
         def += entry;
     }
-    for (const TdefColumn& c : spec.columns) AppendColumn(&def, c);
-    for (const TdefColumn& c : spec.columns) AppendName(&def, c.name);
-    for (const TdefRealIndex& index : spec.real_indexes) AppendRealIndex(&def, index);
-    for (const TdefLogicalIndex& index : spec.logical_indexes) AppendLogicalIndex(&def, index);
-    for (const TdefLogicalIndex& index : spec.logical_indexes) AppendName(&def, index.name);
-    for (const TdefLongValueMaps& maps : spec.long_value_maps) {
+    for (const TdefColumn& c : schema.columns) AppendColumn(&def, c);
+    for (const TdefColumn& c : schema.columns) AppendName(&def, c.name);
+    for (const TdefRealIndex& index : schema.real_indexes) AppendRealIndex(&def, index);
+    for (const TdefLogicalIndex& index : schema.logical_indexes) AppendLogicalIndex(&def, index);
+    for (const TdefLogicalIndex& index : schema.logical_indexes) AppendName(&def, index.name);
+    for (const TdefLongValueMaps& maps : schema.long_value_maps) {
         AppendU16(&def, maps.column);
         AppendU32(&def, maps.owned_map);
         AppendU32(&def, maps.free_map);

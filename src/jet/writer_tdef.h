@@ -62,7 +62,7 @@ RowLayout RowLayoutFor(const std::vector<TdefColumn>& columns);
 int FindTdefColumn(const std::vector<TdefColumn>& columns, std::u16string_view name);
 
 // The whole definition buffer, from the page head up to and including the final FF FF.
-std::string EncodeTdef(const TdefContent& spec);
+std::string EncodeTdef(const TdefContent& schema);
 
 // Number of pages a definition of this length occupies.
 uint32_t TdefPageCount(size_t definition_size);

@@ -7,7 +7,7 @@
 namespace lintora::wordbank {
 namespace {
 
-jet::TableSpec BankSpec() {
+jet::TableSchema BankSchema() {
     return {std::string(kWordTable),
             {{std::string(kFieldSerial), jet::ColumnKind::kLong},
              {std::string(kFieldWord), jet::ColumnKind::kText, 255},
@@ -24,7 +24,7 @@ Status BuildBank(const std::vector<Word>& words, std::string* file_bytes) {
     for (const Word& w : words) {
         rows.push_back({w.serial, w.word, w.phonetic, w.definition, w.flag});
     }
-    LINTORA_RETURN_IF_ERROR(jet::BuildDatabase(BankSpec(), rows, file_bytes));
+    LINTORA_RETURN_IF_ERROR(jet::BuildDatabase(BankSchema(), rows, file_bytes));
     (*file_bytes)[1] = static_cast<char>(kMarkerClosed);
     return Status::Ok();
 }

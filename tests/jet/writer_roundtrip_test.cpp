@@ -30,7 +30,7 @@ std::string RunTool(const std::string& command) {
     return out;
 }
 
-TableSpec WordBankSpec() {
+TableSchema WordBankSchema() {
     return {"devavozuz",
             {{"序号", ColumnKind::kLong},
              {"单词", ColumnKind::kText, 255},
@@ -41,10 +41,10 @@ TableSpec WordBankSpec() {
 
 // The CSV mdb-export prints for these rows: text quoted with quotes doubled; NULL and the
 // empty string both print as nothing, which is all this tool can show of them.
-std::string ExpectedCsv(const TableSpec& spec, const std::vector<WriterRow>& rows) {
+std::string ExpectedCsv(const TableSchema& schema, const std::vector<WriterRow>& rows) {
     std::string csv;
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-        csv += (i ? "," : "") + spec.columns[i].name;
+    for (size_t i = 0; i < schema.columns.size(); ++i) {
+        csv += (i ? "," : "") + schema.columns[i].name;
     }
     csv += "\n";
     for (const WriterRow& row : rows) {
@@ -74,23 +74,23 @@ std::string Repeat(const std::string& piece, size_t times) {
 
 // Reads the table back with the engine's reader and compares every value, telling NULL from
 // the empty string (which mdb-export cannot).
-void ExpectReaderSees(const std::string& path, const TableSpec& spec,
+void ExpectReaderSees(const std::string& path, const TableSchema& schema,
                       const std::vector<WriterRow>& rows) {
     std::unique_ptr<Database> db;
     ASSERT_TRUE(Database::Open(path, Database::Mode::kReadOnly, &db).ok());
     std::vector<std::string> names;
     ASSERT_TRUE(db->ListTables(&names).ok());
-    EXPECT_EQ(names, std::vector<std::string>{spec.name});
+    EXPECT_EQ(names, std::vector<std::string>{schema.name});
     std::unique_ptr<Table> table;
-    ASSERT_TRUE(db->OpenTable(spec.name, &table).ok());
+    ASSERT_TRUE(db->OpenTable(schema.name, &table).ok());
     EXPECT_EQ(table->stored_row_count(), rows.size());
-    ASSERT_EQ(table->columns().size(), spec.columns.size());
+    ASSERT_EQ(table->columns().size(), schema.columns.size());
     std::vector<Row> read;
     Status s = table->ReadAll(&read);
     ASSERT_TRUE(s.ok()) << s.ToString();
     ASSERT_EQ(read.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < spec.columns.size(); ++c) {
+        for (size_t c = 0; c < schema.columns.size(); ++c) {
             const Value& got = read[r].values[c];
             const WriterValue& want = rows[r][c];
             SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
@@ -113,22 +113,22 @@ class WriterRoundTrip : public ::testing::Test {
     }
 
     // Creates the file, then checks mdbtools and the engine's reader against the rows.
-    std::string CreateAndCompare(const TableSpec& spec, const std::vector<WriterRow>& rows) {
+    std::string CreateAndCompare(const TableSchema& schema, const std::vector<WriterRow>& rows) {
         const std::string path = (ScratchDir() / "bank.wrd").string();
-        Status s = CreateDatabaseFile(path, spec, rows);
+        Status s = CreateDatabaseFile(path, schema, rows);
         EXPECT_TRUE(s.ok()) << s.ToString();
         EXPECT_EQ(RunTool("mdb-ver '" + path + "'"), "JET4\n");
-        EXPECT_EQ(RunTool("mdb-tables -1 '" + path + "'"), spec.name + "\n");
-        EXPECT_EQ(RunTool("mdb-count '" + path + "' '" + spec.name + "'"),
+        EXPECT_EQ(RunTool("mdb-tables -1 '" + path + "'"), schema.name + "\n");
+        EXPECT_EQ(RunTool("mdb-count '" + path + "' '" + schema.name + "'"),
                   std::to_string(rows.size()) + "\n");
-        EXPECT_EQ(MdbExport(path, spec.name), ExpectedCsv(spec, rows));
-        ExpectReaderSees(path, spec, rows);
+        EXPECT_EQ(MdbExport(path, schema.name), ExpectedCsv(schema, rows));
+        ExpectReaderSees(path, schema, rows);
         return path;
     }
 };
 
 TEST_F(WriterRoundTrip, EmptyTableAndSchema) {
-    const std::string path = CreateAndCompare(WordBankSpec(), {});
+    const std::string path = CreateAndCompare(WordBankSchema(), {});
     const std::string schema = RunTool("mdb-schema '" + path + "'");
     EXPECT_NE(schema.find("CREATE TABLE [devavozuz]"), std::string::npos) << schema;
     EXPECT_NE(schema.find("[序号]\t\t\tLong Integer"), std::string::npos) << schema;
@@ -138,7 +138,7 @@ TEST_F(WriterRoundTrip, EmptyTableAndSchema) {
 }
 
 TEST_F(WriterRoundTrip, OneRow) {
-    CreateAndCompare(WordBankSpec(), {{1, "abandon", "əˈbændən", "v. 放弃；抛弃", "0"}});
+    CreateAndCompare(WordBankSchema(), {{1, "abandon", "əˈbændən", "v. 放弃；抛弃", "0"}});
 }
 
 TEST_F(WriterRoundTrip, ChineseIpaQuotesEmptyAndNullValues) {
@@ -150,7 +150,7 @@ TEST_F(WriterRoundTrip, ChineseIpaQuotesEmptyAndNullValues) {
         {std::nullopt, "a", "ab", "abc", "1"},
         {3, "naïve", "ÿ\t~", Repeat("é", 300), Repeat("x", 255)},
     };
-    CreateAndCompare(WordBankSpec(), rows);
+    CreateAndCompare(WordBankSchema(), rows);
 }
 
 // mdbtools prints characters beyond U+FFFF as "??", so only the engine's reader can check
@@ -158,8 +158,8 @@ TEST_F(WriterRoundTrip, ChineseIpaQuotesEmptyAndNullValues) {
 TEST(WriterReadBack, CharactersBeyondTheBasicPlane) {
     const std::vector<WriterRow> rows = {{1, "𝄞 clef", "𠀀", "memo 😀", "0"}};
     const std::string path = (ScratchDir() / "bank.wrd").string();
-    ASSERT_TRUE(CreateDatabaseFile(path, WordBankSpec(), rows).ok());
-    ExpectReaderSees(path, WordBankSpec(), rows);
+    ASSERT_TRUE(CreateDatabaseFile(path, WordBankSchema(), rows).ok());
+    ExpectReaderSees(path, WordBankSchema(), rows);
 }
 
 // Lengths around every way a memo is stored: inline, one LVAL row, a chain of rows (the
@@ -171,7 +171,7 @@ TEST_F(WriterRoundTrip, MemoLengthsAcrossStorageKinds) {
         rows.push_back({number++, "w", "p", Repeat("词", chars), "0"});
         rows.push_back({number++, "w", "p", Repeat("m", chars), "1"});
     }
-    CreateAndCompare(WordBankSpec(), rows);
+    CreateAndCompare(WordBankSchema(), rows);
 }
 
 // 10,000 words with long memos every few rows: many data pages, LVAL pages and a file well
@@ -184,12 +184,12 @@ TEST_F(WriterRoundTrip, TenThousandRowsBeyondInlineUsageMaps) {
         if (i % 10 == 0) memo = Repeat("长", 5000);
         rows.push_back({i, word, "ˈwɜːd", memo, i % 3 == 0 ? "1" : "0"});
     }
-    const std::string path = CreateAndCompare(WordBankSpec(), rows);
+    const std::string path = CreateAndCompare(WordBankSchema(), rows);
     EXPECT_GT(testing::ReadFile(path).size(), 512 * kPageSize);
 }
 
 TEST_F(WriterRoundTrip, GenericTableWithSeveralMemoColumns) {
-    TableSpec spec{"Other Table",
+    TableSchema schema{"Other Table",
                    {{"Text1", ColumnKind::kText, 1},
                     {"A", ColumnKind::kLong},
                     {"M1", ColumnKind::kMemo},
@@ -199,7 +199,7 @@ TEST_F(WriterRoundTrip, GenericTableWithSeveralMemoColumns) {
     for (int32_t i = 0; i < 300; ++i) {
         rows.push_back({i % 2 ? "1" : "0", i, Repeat("α", i * 7), -i, Repeat("b", 3000 - i)});
     }
-    CreateAndCompare(spec, rows);
+    CreateAndCompare(schema, rows);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using testing::ReadFile;
 using testing::ScratchDir;
 using testing::WriteFile;
 
-TableSpec Spec() {
+TableSchema TestSchema() {
     return {
         "devavozuz",
         {{"序号", ColumnKind::kLong}, {"单词", ColumnKind::kText, 5}, {"释义", ColumnKind::kMemo}}};
@@ -36,24 +36,24 @@ uint32_t U32(const std::string& b, size_t at) {
 TEST(WriterInput, RefusesWhatCannotBeStored) {
     struct Case {
         const char* what;
-        TableSpec spec;
+        TableSchema schema;
         std::vector<WriterRow> rows;
         const char* message_part;
     };
     const std::string nul_text("a\0b", 3);
     const std::vector<Case> cases = {
-        {"too many values", Spec(), {{1, "a", "m", "extra"}}, "row 1 has 4 values"},
-        {"too few values", Spec(), {{1, "a", "m"}, {2}}, "row 2 has 1 values"},
-        {"text for a Long", Spec(), {{"1", "a", "m"}}, "needs a number"},
-        {"number for Text", Spec(), {{1, 7, "m"}}, "needs text"},
-        {"text too long", Spec(), {{1, "abcdef", "m"}}, "6 characters, more than the column's 5"},
-        {"too long in UTF-16 units", Spec(), {{1, "𝄞𝄞𝄞", "m"}}, "6 characters"},
-        {"invalid UTF-8", Spec(), {{1, std::string("\xC3("), "m"}}, "malformed UTF-8"},
-        {"truncated UTF-8", Spec(), {{1, "a", std::string("\xE4\xB8")}}, "truncated UTF-8"},
-        {"NUL character", Spec(), {{1, nul_text, "m"}}, "NUL character"},
-        {"empty table name", {"", Spec().columns}, {}, "empty name"},
-        {"bracket in name", {"a[b]", Spec().columns}, {}, "not allowed"},
-        {"name over 64", {std::string(65, 't'), Spec().columns}, {}, "longer than 64"},
+        {"too many values", TestSchema(), {{1, "a", "m", "extra"}}, "row 1 has 4 values"},
+        {"too few values", TestSchema(), {{1, "a", "m"}, {2}}, "row 2 has 1 values"},
+        {"text for a Long", TestSchema(), {{"1", "a", "m"}}, "needs a number"},
+        {"number for Text", TestSchema(), {{1, 7, "m"}}, "needs text"},
+        {"text too long", TestSchema(), {{1, "abcdef", "m"}}, "6 characters, more than the column's 5"},
+        {"too long in UTF-16 units", TestSchema(), {{1, "𝄞𝄞𝄞", "m"}}, "6 characters"},
+        {"invalid UTF-8", TestSchema(), {{1, std::string("\xC3("), "m"}}, "malformed UTF-8"},
+        {"truncated UTF-8", TestSchema(), {{1, "a", std::string("\xE4\xB8")}}, "truncated UTF-8"},
+        {"NUL character", TestSchema(), {{1, nul_text, "m"}}, "NUL character"},
+        {"empty table name", {"", TestSchema().columns}, {}, "empty name"},
+        {"bracket in name", {"a[b]", TestSchema().columns}, {}, "not allowed"},
+        {"name over 64", {std::string(65, 't'), TestSchema().columns}, {}, "longer than 64"},
         {"no columns", {"t", {}}, {}, "1 to 255 columns"},
         {"duplicate column",
          {"t", {{"Word", ColumnKind::kLong}, {"WORD", ColumnKind::kMemo}}},
@@ -64,7 +64,7 @@ TEST(WriterInput, RefusesWhatCannotBeStored) {
     };
     for (const Case& c : cases) {
         std::string bytes = "untouched";
-        Status s = BuildDatabase(c.spec, c.rows, &bytes);
+        Status s = BuildDatabase(c.schema, c.rows, &bytes);
         EXPECT_TRUE(s.IsInvalidArgument()) << c.what << ": " << s.ToString();
         EXPECT_NE(s.message().find(c.message_part), std::string::npos)
             << c.what << ": " << s.message();
@@ -73,7 +73,7 @@ TEST(WriterInput, RefusesWhatCannotBeStored) {
 }
 
 TEST(WriterInput, RowsTooWideForAPage) {
-    TableSpec wide{"t", {}};
+    TableSchema wide{"t", {}};
     std::vector<WriterRow> rows(1);
     for (int i = 0; i < 20; ++i) {
         wide.columns.push_back({"c" + std::to_string(i), ColumnKind::kText, 255});
@@ -127,7 +127,7 @@ TEST(WriterLayout, HeaderAndUserTableDefinition) {
     options.creation_date = 45000.75;
     std::string file;
     ASSERT_TRUE(
-        BuildDatabase(Spec(), {{1, "a", "m"}, {2, "b", std::nullopt}}, &file, options).ok());
+        BuildDatabase(TestSchema(), {{1, "a", "m"}, {2, "b", std::nullopt}}, &file, options).ok());
     ASSERT_EQ(file.size() % kPageSize, 0u);
     EXPECT_EQ(file.substr(0, 4), std::string("\0\1\0\0", 4));
     EXPECT_EQ(file.substr(kHeaderSignatureOffset, 15), "Standard Jet DB");
@@ -169,12 +169,12 @@ TEST(WriterFile, RefusesToReplaceUnlessAsked) {
     const std::string path = (dir / "bank.wrd").string();
     WriteFile(path, "a learner's bank");
 
-    Status s = CreateDatabaseFile(path, Spec(), {{1, "a", "m"}});
+    Status s = CreateDatabaseFile(path, TestSchema(), {{1, "a", "m"}});
     EXPECT_TRUE(s.IsInvalidArgument());
     EXPECT_NE(s.message().find(path), std::string::npos);
     EXPECT_EQ(ReadFile(path), "a learner's bank");
 
-    ASSERT_TRUE(CreateDatabaseFile(path, Spec(), {{1, "a", "m"}}, ExistingFile::kReplace).ok());
+    ASSERT_TRUE(CreateDatabaseFile(path, TestSchema(), {{1, "a", "m"}}, ExistingFile::kReplace).ok());
     EXPECT_EQ(ReadFile(path).substr(4, 15), "Standard Jet DB");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
         << "no temporary file may be left behind";
@@ -183,7 +183,7 @@ TEST(WriterFile, RefusesToReplaceUnlessAsked) {
 TEST(WriterFile, BadRowsLeaveNoFile) {
     const auto dir = ScratchDir();
     const std::string path = (dir / "bank.wrd").string();
-    Status s = CreateDatabaseFile(path, Spec(), {{1, "far too long", "m"}});
+    Status s = CreateDatabaseFile(path, TestSchema(), {{1, "far too long", "m"}});
     EXPECT_TRUE(s.IsInvalidArgument());
     EXPECT_NE(s.message().find(path), std::string::npos) << s.message();
     EXPECT_TRUE(std::filesystem::is_empty(dir));
@@ -191,7 +191,7 @@ TEST(WriterFile, BadRowsLeaveNoFile) {
 
 TEST(WriterFile, MissingFolderIsAnIoError) {
     const std::string path = (ScratchDir() / "no such folder" / "bank.wrd").string();
-    Status s = CreateDatabaseFile(path, Spec(), {});
+    Status s = CreateDatabaseFile(path, TestSchema(), {});
     EXPECT_FALSE(s.ok());
     EXPECT_FALSE(s.IsInvalidArgument()) << s.ToString();
 }

@@ -154,13 +154,13 @@ TEST_F(BankStoreTest, FlagChangesAreVisibleToMdbtools) {
 // Banks from older tools: the word table under its legacy name, flags empty or null.
 TEST_F(BankStoreTest, LegacyBankWithLegacyTableNameAndMissingFlagsTakesMarks) {
     const std::string path = (dir_ / "old.wrd").string();
-    const jet::TableSpec spec{"WexloHome",
+    const jet::TableSchema schema{"WexloHome",
                               {{"序号", jet::ColumnKind::kLong},
                                {"单词", jet::ColumnKind::kText, 50},
                                {"音标", jet::ColumnKind::kText, 50},
                                {"释义", jet::ColumnKind::kMemo},
                                {"过滤", jet::ColumnKind::kText, 1}}};
-    ASSERT_TRUE(jet::CreateDatabaseFile(path, spec,
+    ASSERT_TRUE(jet::CreateDatabaseFile(path, schema,
                                         {{1, "apple", "5Apl", "n. 苹果", std::nullopt},
                                          {2, "bag", "", "n. 包", std::string()}})
                     .ok());
