@@ -40,7 +40,8 @@ fs::path ProgramPath() {
 // A program folder with one 10,000-word bank, "bench/words10000".
 const fs::path& BenchProgramDir() {
     static const fs::path dir = [] {
-        fs::path root = fs::temp_directory_path() / ("lintora_window_bench_" + std::to_string(getpid()));
+        fs::path root =
+            fs::temp_directory_path() / ("lintora_window_bench_" + std::to_string(getpid()));
         fs::create_directories(root / "word" / "bench");
         fs::create_directories(root / "data");
         fs::create_directories(root / "run");

@@ -4,7 +4,9 @@
 #include <QSvgRenderer>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void InitArtResources() { Q_INIT_RESOURCE(app); }
+static void InitArtResources() {
+    Q_INIT_RESOURCE(app);
+}
 
 namespace lintora::app {
 
@@ -20,6 +22,8 @@ QPixmap ArtPixmap(const QString& name, QSize size) {
     return pixmap;
 }
 
-QIcon ArtIcon(const QString& name, QSize size) { return QIcon(ArtPixmap(name, size)); }
+QIcon ArtIcon(const QString& name, QSize size) {
+    return QIcon(ArtPixmap(name, size));
+}
 
 }  // namespace lintora::app

@@ -96,9 +96,8 @@ void BankSession::ApplyRange(const std::optional<BankRef>& selected) {
     }
     state_.gWordSet.Close();
     if (selected) {
-        state_.gConnString =
-            wordbank::ConnectionString(wordbank::BankPath(program_dir_, selected->folder,
-                                                          selected->bank));
+        state_.gConnString = wordbank::ConnectionString(
+            wordbank::BankPath(program_dir_, selected->folder, selected->bank));
     }
     // A box that holds no 16-bit number builds no query: the selection then stays empty.
     if (range->valid) {

@@ -28,7 +28,7 @@ struct SessionHooks {
 // and the sequence goes on: a bank that cannot be opened leaves the display empty, never an
 // error box.
 class BankSession {
-public:
+  public:
     BankSession(wordbank::StudyState& state, wordbank::StudyView& view, std::string program_dir,
                 SessionHooks hooks);
 
@@ -51,7 +51,7 @@ public:
 
     const std::string& program_dir() const { return program_dir_; }
 
-private:
+  private:
     void EnableBankControls();
     void OpenWholeBank(const std::string& path);
 

@@ -8,13 +8,13 @@ namespace lintora::app {
 // The program takes no arguments in normal use; these options serve checks by eye and
 // measurements only.
 struct CommandOptions {
-    QString screenshot_file;  // --screenshot FILE: save the main window as a picture and end
-    QString bank;             // --bank FOLDER/BANK: the bank opened for the screenshot
+    QString screenshot_file;    // --screenshot FILE: save the main window as a picture and end
+    QString bank;               // --bank FOLDER/BANK: the bank opened for the screenshot
     bool startup_time = false;  // --startup-time: print the milliseconds to the shown window
-    QString program_dir;      // --program-dir DIR: the folder whose "word" folder is read,
-                              // instead of the executable's (measurements on made-up banks)
-    QString bench_open;       // --bench-open FOLDER/BANK: print the milliseconds a tree click
-                              // takes to open that bank, then end
+    QString program_dir;        // --program-dir DIR: the folder whose "word" folder is read,
+                                // instead of the executable's (measurements on made-up banks)
+    QString bench_open;         // --bench-open FOLDER/BANK: print the milliseconds a tree click
+                                // takes to open that bank, then end
 };
 
 // Nothing for an unknown option or a missing value; *error then says which.

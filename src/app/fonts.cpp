@@ -8,8 +8,12 @@ namespace lintora::app {
 namespace {
 
 const QStringList& ChineseCandidates() {
-    static const QStringList families = {"宋体", "SimSun", "Noto Sans CJK SC", "Noto Serif CJK SC",
-                                         "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"};
+    static const QStringList families = {"宋体",
+                                         "SimSun",
+                                         "Noto Sans CJK SC",
+                                         "Noto Serif CJK SC",
+                                         "WenQuanYi Zen Hei",
+                                         "WenQuanYi Micro Hei"};
     return families;
 }
 

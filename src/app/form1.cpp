@@ -5,10 +5,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 #include "app/click_label.h"
@@ -67,40 +67,59 @@ void Form1::CentreOnScreen() {
 
 QLabel* Form1::Label(int number) const {
     switch (number) {
-        case 1: return label1_;
-        case 3: return label3_;
-        case 4: return label4_;
-        case 5: return label5_;
-        case 6: return label6_;
-        case 7: return label7_;
-        case 8: return label8_;
-        case 9: return label9_;
-        default: return nullptr;
+        case 1:
+            return label1_;
+        case 3:
+            return label3_;
+        case 4:
+            return label4_;
+        case 5:
+            return label5_;
+        case 6:
+            return label6_;
+        case 7:
+            return label7_;
+        case 8:
+            return label8_;
+        case 9:
+            return label9_;
+        default:
+            return nullptr;
     }
 }
 
 QPushButton* Form1::Command(int number) const {
     switch (number) {
-        case 1: return command1_;
-        case 2: return command2_;
-        case 3: return command3_;
-        default: return nullptr;
+        case 1:
+            return command1_;
+        case 2:
+            return command2_;
+        case 3:
+            return command3_;
+        default:
+            return nullptr;
     }
 }
 
 QTimer& Form1::Timer(int number) {
     switch (number) {
-        case 1: return timer1_;
-        case 2: return timer2_;
-        case 3: return timer3_;
-        default: return timer4_;
+        case 1:
+            return timer1_;
+        case 2:
+            return timer2_;
+        case 3:
+            return timer3_;
+        default:
+            return timer4_;
     }
 }
 
 void Form1::SetCaption(Control control, const std::string& text) {
     const QString caption = QString::fromStdString(text);
     switch (control) {
-        case Control::Label4: label4_->setText(caption); break;
+        case Control::Label4:
+            label4_->setText(caption);
+            break;
         case Control::Label5:
             label5_->setText(caption);
             label5_->adjustSize();
@@ -111,7 +130,9 @@ void Form1::SetCaption(Control control, const std::string& text) {
             label6_->adjustSize();
             PlaceClosingBracket();
             break;
-        case Control::Label7: label7_->setText(caption); break;
+        case Control::Label7:
+            label7_->setText(caption);
+            break;
         case Control::Label8:
             label8_->setText(caption);
             label8_->adjustSize();
@@ -121,63 +142,117 @@ void Form1::SetCaption(Control control, const std::string& text) {
             label9_->adjustSize();
             PlaceClosingBracket();
             break;
-        case Control::Text1: text1_->setText(caption); break;
-        case Control::Text2: text2_->setText(caption); break;
-        case Control::Text3: text3_->setText(caption); break;
-        case Control::Combo1: combo1_->setEditText(caption); break;
-        case Control::Command1: command1_->setText(caption); break;
-        case Control::Command2: command2_->setText(caption); break;
-        case Control::Command3: command3_->setText(caption); break;
-        default: break;
+        case Control::Text1:
+            text1_->setText(caption);
+            break;
+        case Control::Text2:
+            text2_->setText(caption);
+            break;
+        case Control::Text3:
+            text3_->setText(caption);
+            break;
+        case Control::Combo1:
+            combo1_->setEditText(caption);
+            break;
+        case Control::Command1:
+            command1_->setText(caption);
+            break;
+        case Control::Command2:
+            command2_->setText(caption);
+            break;
+        case Control::Command3:
+            command3_->setText(caption);
+            break;
+        default:
+            break;
     }
 }
 
 std::string Form1::Caption(Control control) const {
     switch (control) {
-        case Control::Label4: return label4_->text().toStdString();
-        case Control::Label5: return label5_->text().toStdString();
-        case Control::Label6: return phonetic_codes_;
-        case Control::Label7: return label7_->text().toStdString();
-        case Control::Label8: return label8_->text().toStdString();
-        case Control::Label9: return label9_->text().toStdString();
-        case Control::Text1: return text1_->text().toStdString();
-        case Control::Text2: return text2_->text().toStdString();
-        case Control::Text3: return text3_->text().toStdString();
-        case Control::Combo1: return combo1_->currentText().toStdString();
-        case Control::Command1: return command1_->text().toStdString();
-        case Control::Command2: return command2_->text().toStdString();
-        case Control::Command3: return command3_->text().toStdString();
-        default: return std::string();
+        case Control::Label4:
+            return label4_->text().toStdString();
+        case Control::Label5:
+            return label5_->text().toStdString();
+        case Control::Label6:
+            return phonetic_codes_;
+        case Control::Label7:
+            return label7_->text().toStdString();
+        case Control::Label8:
+            return label8_->text().toStdString();
+        case Control::Label9:
+            return label9_->text().toStdString();
+        case Control::Text1:
+            return text1_->text().toStdString();
+        case Control::Text2:
+            return text2_->text().toStdString();
+        case Control::Text3:
+            return text3_->text().toStdString();
+        case Control::Combo1:
+            return combo1_->currentText().toStdString();
+        case Control::Command1:
+            return command1_->text().toStdString();
+        case Control::Command2:
+            return command2_->text().toStdString();
+        case Control::Command3:
+            return command3_->text().toStdString();
+        default:
+            return std::string();
     }
 }
 
 Form1::Handle Form1::HandleOf(Control control) const {
     switch (control) {
-        case Control::Label4: return {label4_, nullptr};
-        case Control::Label5: return {label5_, nullptr};
-        case Control::Label6: return {label6_, nullptr};
-        case Control::Label7: return {label7_, nullptr};
-        case Control::Label8: return {label8_, nullptr};
-        case Control::Label9: return {label9_, nullptr};
-        case Control::Line1: return {line1_, nullptr};
-        case Control::Text1: return {text1_, nullptr};
-        case Control::Text2: return {text2_, nullptr};
-        case Control::Text3: return {text3_, nullptr};
-        case Control::Combo1: return {combo1_, nullptr};
-        case Control::Check1: return {check1_, nullptr};
-        case Control::Check2: return {check2_, nullptr};
-        case Control::Command1: return {command1_, nullptr};
-        case Control::Command2: return {command2_, nullptr};
-        case Control::Command3: return {command3_, nullptr};
-        case Control::S1: return {s1_, nullptr};
-        case Control::Tool1: return {nullptr, tool_[1]};
-        case Control::Tool2: return {nullptr, tool_[2]};
-        case Control::Tool4: return {nullptr, tool_[4]};
-        case Control::Tool5: return {nullptr, tool_[5]};
-        case Control::Tool8: return {nullptr, tool_[8]};
-        case Control::MenuCards: return {nullptr, menu_cards_};
-        case Control::MenuWordList: return {nullptr, menu_word_list_};
-        default: return {};  // controls this window does not have
+        case Control::Label4:
+            return {label4_, nullptr};
+        case Control::Label5:
+            return {label5_, nullptr};
+        case Control::Label6:
+            return {label6_, nullptr};
+        case Control::Label7:
+            return {label7_, nullptr};
+        case Control::Label8:
+            return {label8_, nullptr};
+        case Control::Label9:
+            return {label9_, nullptr};
+        case Control::Line1:
+            return {line1_, nullptr};
+        case Control::Text1:
+            return {text1_, nullptr};
+        case Control::Text2:
+            return {text2_, nullptr};
+        case Control::Text3:
+            return {text3_, nullptr};
+        case Control::Combo1:
+            return {combo1_, nullptr};
+        case Control::Check1:
+            return {check1_, nullptr};
+        case Control::Check2:
+            return {check2_, nullptr};
+        case Control::Command1:
+            return {command1_, nullptr};
+        case Control::Command2:
+            return {command2_, nullptr};
+        case Control::Command3:
+            return {command3_, nullptr};
+        case Control::S1:
+            return {s1_, nullptr};
+        case Control::Tool1:
+            return {nullptr, tool_[1]};
+        case Control::Tool2:
+            return {nullptr, tool_[2]};
+        case Control::Tool4:
+            return {nullptr, tool_[4]};
+        case Control::Tool5:
+            return {nullptr, tool_[5]};
+        case Control::Tool8:
+            return {nullptr, tool_[8]};
+        case Control::MenuCards:
+            return {nullptr, menu_cards_};
+        case Control::MenuWordList:
+            return {nullptr, menu_word_list_};
+        default:
+            return {};  // controls this window does not have
     }
 }
 
@@ -211,9 +286,15 @@ bool Form1::IsChecked(Control control) const {
     return false;
 }
 
-void Form1::SetSliderMinimum(int32_t value) { s1_->setMinimum(value); }
-void Form1::SetSliderMaximum(int32_t value) { s1_->setMaximum(value); }
-void Form1::SetSliderValue(int32_t value) { s1_->setValue(value); }
+void Form1::SetSliderMinimum(int32_t value) {
+    s1_->setMinimum(value);
+}
+void Form1::SetSliderMaximum(int32_t value) {
+    s1_->setMaximum(value);
+}
+void Form1::SetSliderValue(int32_t value) {
+    s1_->setValue(value);
+}
 
 void Form1::ShowMessage(const std::string& text) {
     ShowPrompt(this, QString::fromStdString(text));

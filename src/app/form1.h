@@ -38,7 +38,7 @@ class ClickLabel;
 class Form1 : public QMainWindow, public wordbank::StudyView {
     Q_OBJECT
 
-public:
+  public:
     Form1(AppPaths paths, player::SpeechEngine& speech, QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -52,10 +52,10 @@ public:
 
     // Handlers, public so that tests can drive them as the user would.
     void T1_NodeClick(QTreeWidgetItem* node);
-    void ApplyRange();       // click on Check1
-    void ShowTips();         // "操作指南"
-    void ExitProgram();      // "退出"
-    void Label3_Click();     // the help link
+    void ApplyRange();    // click on Check1
+    void ShowTips();      // "操作指南"
+    void ExitProgram();   // "退出"
+    void Label3_Click();  // the help link
 
     // StudyView.
     void SetCaption(wordbank::Control control, const std::string& text) override;
@@ -82,17 +82,17 @@ public:
     QCheckBox* Check2() const { return check2_; }
     QSlider* S1() const { return s1_; }
     QComboBox* Combo1() const { return combo1_; }
-    QPushButton* Command(int number) const;  // 1 to 3
+    QPushButton* Command(int number) const;                           // 1 to 3
     QAction* ToolButton(int index) const { return tool_.at(index); }  // 1, 2, 4, 5, 8
     QAction* MenuCards() const { return menu_cards_; }
     QAction* MenuWordList() const { return menu_word_list_; }
     QWidget* Line1() const { return line1_; }
     QTimer& Timer(int number);  // 1 to 4
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // The widget or action behind a control, for enabling and showing it.
     struct Handle {
         QWidget* widget = nullptr;

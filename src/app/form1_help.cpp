@@ -21,6 +21,8 @@ void Form1::ShowTips() {
     OpenTipsDialog();
 }
 
-void Form1::Label3_Click() { help::ShowHelpPage(paths_.temp_dir); }
+void Form1::Label3_Click() {
+    help::ShowHelpPage(paths_.temp_dir);
+}
 
 }  // namespace lintora::app

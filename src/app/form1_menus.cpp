@@ -62,8 +62,8 @@ void Form1::BuildToolbar(QWidget* frame) {
         const char* image;
     };
     const ButtonDesign buttons[] = {
-        {1, "播放", "tool_play"},    {2, "停止", "tool_stop"},  {0, nullptr, nullptr},
-        {4, "后退", "tool_back"},    {5, "前进", "tool_forward"}, {0, nullptr, nullptr},
+        {1, "播放", "tool_play"}, {2, "停止", "tool_stop"},    {0, nullptr, nullptr},
+        {4, "后退", "tool_back"}, {5, "前进", "tool_forward"}, {0, nullptr, nullptr},
         {8, "帮助", "tool_help"},
     };
     for (const ButtonDesign& button : buttons) {

@@ -32,6 +32,8 @@ void Form1::WireRangeControls() {
             [this](QTreeWidgetItem* node) { T1_NodeClick(node); });
 }
 
-void Form1::ApplyRange() { session_->ApplyRange(SelectedBank()); }
+void Form1::ApplyRange() {
+    session_->ApplyRange(SelectedBank());
+}
 
 }  // namespace lintora::app

@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
     lintora::app::AppPaths paths = lintora::app::DefaultAppPaths();
     if (!options->program_dir.isEmpty()) paths.program_dir = options->program_dir.toStdString();
     lintora::app::NullSpeechEngine speech;
-    auto form1 = lintora::app::RunStartup(paths, speech,
-                                          {.show_tips = !checking});
+    auto form1 = lintora::app::RunStartup(paths, speech, {.show_tips = !checking});
     if (checking) return RunCheck(*options, *form1, since_start);
     return QApplication::exec();
 }

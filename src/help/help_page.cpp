@@ -21,8 +21,8 @@ Status WriteHelpPage(const std::string& temp_dir, std::string* path) {
     if (bytes.empty()) return Status::NotFound("help document missing from the program");
     QFile file(QString::fromStdString(*path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return Status::IOError(*path + ": cannot write the help document: " +
-                               file.errorString().toStdString());
+        return Status::IOError(
+            *path + ": cannot write the help document: " + file.errorString().toStdString());
     }
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
         static_cast<qint64>(bytes.size())) {

@@ -3,7 +3,9 @@
 #include <QtCore/qresource.h>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void InitHelpQrc() { Q_INIT_RESOURCE(help); }
+static void InitHelpQrc() {
+    Q_INIT_RESOURCE(help);
+}
 
 namespace lintora::help {
 

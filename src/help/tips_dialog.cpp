@@ -16,7 +16,9 @@ namespace lintora::help {
 namespace {
 
 // Window designs give positions in twips; 15 twips are one pixel.
-constexpr int Px(int twips) { return (twips + 7) / 15; }
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
 
 constexpr QSize kTipSize(350, 211);
 
@@ -74,7 +76,9 @@ Form3::Form3(std::string sys_dir, QWidget* parent)
     CentreOnScreen();
 }
 
-bool Form3::IsTipShown(int index) const { return !tips_[index]->isHidden(); }
+bool Form3::IsTipShown(int index) const {
+    return !tips_[index]->isHidden();
+}
 
 void Form3::ShowTip(int index) {
     for (QLabel* tip : tips_) tip->hide();
@@ -82,9 +86,13 @@ void Form3::ShowTip(int index) {
     tips_[index]->show();
 }
 
-void Form3::NextTip() { ShowTip(tip_index_ + 1 > kTipCount - 1 ? 0 : tip_index_ + 1); }
+void Form3::NextTip() {
+    ShowTip(tip_index_ + 1 > kTipCount - 1 ? 0 : tip_index_ + 1);
+}
 
-void Form3::PreviousTip() { ShowTip(tip_index_ - 1 < 0 ? kTipCount - 1 : tip_index_ - 1); }
+void Form3::PreviousTip() {
+    ShowTip(tip_index_ - 1 < 0 ? kTipCount - 1 : tip_index_ - 1);
+}
 
 void Form3::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();

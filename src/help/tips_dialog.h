@@ -15,7 +15,7 @@ namespace lintora::help {
 class Form3 : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kTipCount = 6;
 
     explicit Form3(std::string sys_dir, QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ public:
     // Centres the dialog on the screen it will be shown on.
     void CentreOnScreen();
 
-private:
+  private:
     void ShowTip(int index);
     void NextTip();
     void PreviousTip();

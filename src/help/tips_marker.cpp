@@ -6,7 +6,9 @@
 
 namespace lintora::help {
 
-std::string TipsMarkerPath(const std::string& sys_dir) { return sys_dir + "/" + kTipsMarkerName; }
+std::string TipsMarkerPath(const std::string& sys_dir) {
+    return sys_dir + "/" + kTipsMarkerName;
+}
 
 bool TipsMarkerExists(const std::string& sys_dir) {
     return QFileInfo::exists(QString::fromStdString(TipsMarkerPath(sys_dir)));
@@ -16,8 +18,8 @@ Status WriteTipsMarker(const std::string& sys_dir) {
     const std::string path = TipsMarkerPath(sys_dir);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        return Status::IOError(path + ": cannot write the tips marker: " +
-                               file.errorString().toStdString());
+        return Status::IOError(
+            path + ": cannot write the tips marker: " + file.errorString().toStdString());
     }
     const QByteArray line =
         QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8() + "\n";

@@ -17,12 +17,12 @@ unsigned char AsciiLower(char c) {
 // Folder and file lists present names alphabetically, letters compared without case; the exact
 // bytes break ties so the order never depends on the listing order of the file system.
 bool ListOrder(const std::string& a, const std::string& b) {
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
-    const bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(),
-        [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                     [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
+    const bool greater =
+        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                     [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
     return less || (!greater && a < b);  // std::string compares bytes unsigned
 }
 
@@ -44,8 +44,9 @@ bool MatchesBankPattern(std::string_view file_name) {
     constexpr std::string_view kExtension = ".wrd";
     if (file_name.size() < kExtension.size()) return false;
     const std::string_view tail = file_name.substr(file_name.size() - kExtension.size());
-    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
-                      [](char x, char y) { return AsciiLower(x) == static_cast<unsigned char>(y); });
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char x, char y) {
+        return AsciiLower(x) == static_cast<unsigned char>(y);
+    });
 }
 
 std::string BankNodeText(std::string_view file_name) {

@@ -6,8 +6,12 @@
 namespace lintora::wordbank {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Collects the number at the start of `text` into plain "[-]digits[.digits][e[-]digits]" form,
 // skipping blanks anywhere inside it, the way the range boxes have always read their text.

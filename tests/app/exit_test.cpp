@@ -7,7 +7,7 @@ namespace lintora::app::testing {
 namespace {
 
 class ExitTest : public WindowTest {
-protected:
+  protected:
     void AddScratchFiles() {
         ASSERT_TRUE(MakePrivateFolder(paths_.sys_dir).ok());
         for (const char* name : {kScratchWav, kScratchMp3}) {

@@ -10,7 +10,7 @@ namespace lintora::app::testing {
 namespace {
 
 class RangeTest : public WindowTest {
-protected:
+  protected:
     // A bank of 10 words with serial numbers 1..10, words 3 and 7 marked new.
     std::unique_ptr<Form1> OpenTenWords() {
         auto words = Words(10);
@@ -43,8 +43,8 @@ struct ApplyCase {
     const char* start;
     const char* end;
     bool new_words_only;
-    int expected_count;       // -1: the range error
-    const char* first_word;   // shown after applying
+    int expected_count;      // -1: the range error
+    const char* first_word;  // shown after applying
 };
 
 TEST_F(RangeTest, ApplyRangeCases) {

@@ -36,7 +36,7 @@ inline QApplication& App() {
 
 // Remembers every spoken text.
 class RecordingSpeech : public player::SpeechEngine {
-public:
+  public:
     void Register(std::string_view site, std::string_view app) override {
         registered.push_back(std::string(site) + "|" + std::string(app));
     }
@@ -54,7 +54,7 @@ public:
 // A word table that forwards to a table shared by every open of the same bank, so that flags
 // written through one selection are seen by the next, as with a bank file.
 class SharedTable : public wordbank::WordTable {
-public:
+  public:
     explicit SharedTable(std::shared_ptr<wordbank::MemoryWordTable> table)
         : table_(std::move(table)) {}
     Status ListRows(std::vector<wordbank::RowSummary>* rows) override {
@@ -67,14 +67,14 @@ public:
         return table_->WriteFlag(key, flag);
     }
 
-private:
+  private:
     std::shared_ptr<wordbank::MemoryWordTable> table_;
 };
 
 // A program folder in a temporary folder, with per-user folders of its own, banks on disk (so
 // marker bytes can be checked) whose words the selection reads from memory.
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         ASSERT_TRUE(root_.isValid());
@@ -97,8 +97,7 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(QByteArray::fromHex("0000000053746172"));
         out.close();
-        tables_[path.toStdString()] =
-            std::make_shared<wordbank::MemoryWordTable>(std::move(words));
+        tables_[path.toStdString()] = std::make_shared<wordbank::MemoryWordTable>(std::move(words));
         return path.toStdString();
     }
 

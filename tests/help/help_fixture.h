@@ -26,18 +26,19 @@ inline QApplication& App() {
 class UrlRecorder : public QObject {
     Q_OBJECT
 
-public:
+  public:
     UrlRecorder() {
         for (const char* scheme : {"http", "https", "file"}) {
             QDesktopServices::setUrlHandler(scheme, this, "Open");
         }
     }
     ~UrlRecorder() override {
-        for (const char* scheme : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
     }
     std::vector<QUrl> opened;
 
-public slots:
+  public slots:
     void Open(const QUrl& url) { opened.push_back(url); }
 };
 

@@ -11,7 +11,7 @@ namespace lintora::help::testing {
 namespace {
 
 class TipsDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App();
         ASSERT_TRUE(dir_.isValid());

@@ -11,11 +11,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class BankTreeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("bank_tree_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            fs::temp_directory_path() /
+            ("bank_tree_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -32,8 +33,8 @@ protected:
 TEST_F(BankTreeTest, ListsSortedFoldersAndTheirBanks) {
     Touch("小学/b.wrd");
     Touch("小学/A.wrd");
-    Touch("小学/c.WRD");       // upper-case extension: listed, text keeps it
-    Touch("小学/notes.txt");   // not a bank
+    Touch("小学/c.WRD");      // upper-case extension: listed, text keeps it
+    Touch("小学/notes.txt");  // not a bank
     Touch("cet4/unit1.wrd");
     Touch("cet4/deeper/x.wrd");  // deeper folders are not listed
     Touch("loose.wrd");          // banks directly in the word folder are not listed

@@ -42,16 +42,16 @@ struct BoxCase {
 
 TEST(RangeRulesTest, BoxesCorrectWhatIsTyped) {
     const BoxCase cases[] = {
-        {"0", 50, "1", "50"},     // zero: start falls back to 1, end to the word count
-        {"5", 50, "5", "5"},      // inside the range: kept
-        {"49", 50, "49", "49"},   // just below the count
-        {"50", 50, "1", "50"},    // equal to the count: only the start rejects it
-        {"51", 50, "1", "50"},    // above the count
-        {"", 50, "", ""},         // emptied while retyping: allowed
-        {"abc", 50, "1", "50"},   // no number reads as 0
-        {"7x", 50, "7x", "7x"},   // the leading value decides, the text stays
-        {"1", 1, "1", "1"},       // a one-word bank: the start is 1 either way
-        {"1", 0, "1", "0"},       // an empty bank
+        {"0", 50, "1", "50"},    // zero: start falls back to 1, end to the word count
+        {"5", 50, "5", "5"},     // inside the range: kept
+        {"49", 50, "49", "49"},  // just below the count
+        {"50", 50, "1", "50"},   // equal to the count: only the start rejects it
+        {"51", 50, "1", "50"},   // above the count
+        {"", 50, "", ""},        // emptied while retyping: allowed
+        {"abc", 50, "1", "50"},  // no number reads as 0
+        {"7x", 50, "7x", "7x"},  // the leading value decides, the text stays
+        {"1", 1, "1", "1"},      // a one-word bank: the start is 1 either way
+        {"1", 0, "1", "0"},      // an empty bank
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("typed '") + c.typed + "', count " + std::to_string(c.range_end));
