@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# `make run`: start the program on its bundled sample banks.  Without a display, or before the
-# window exists, show the command-line tool at work instead.
-set -euo pipefail
+# `make run`: start the program on its bundled sample banks.  Without a display, produce what a
+# learner would make from a sample bank (word list, cards, MP3 with lyrics, a screenshot of the
+# window) headless, and say where it is.
+set -uo pipefail
 build=${1:-build}
 bin="$build/bin"
 if [ -x "$bin/lintora" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/lintora"
 fi
-if [ -x "$bin/lintora" ] && [ -x scripts/run-headless.sh ]; then
-  exec scripts/run-headless.sh "$build"
+
+cli="$bin/lintora-cli"
+out="$build/sample-output"
+bank_folder="基础词汇"
+bank_name="日常生活"
+bank="$bin/word/$bank_folder/$bank_name.wrd"
+rm -rf "$out" && mkdir -p "$out/cards"
+echo "No display: making the sample outputs headless from $bank"
+echo
+echo "\$ lintora-cli banks"
+"$cli" banks
+echo
+echo "\$ lintora-cli show $bank_name.wrd --from 1 --to 5"
+"$cli" show "$bank" --from 1 --to 5
+step() {  # step DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@" > "$out/.log" 2>&1; then echo "  ok   $what"; else echo "  FAIL $what"; cat "$out/.log"; fi
+}
+echo
+step "word list        $out/words.txt" "$cli" words "$bank" -o "$out/words" --from 1 --to 20
+step "word cards       $out/cards/ (20 large)" "$cli" cards "$bank" -o "$out/cards" --from 1 --to 20
+step "MP3 and lyrics   $out/recording.mp3, .lrc (10 words)" \
+  "$cli" record "$bank" -o "$out/recording" --from 1 --to 10
+if [ -x "$bin/lintora" ]; then
+  step "window picture   $out/window.png" env QT_QPA_PLATFORM=offscreen \
+    "$bin/lintora" --screenshot "$out/window.png" --bank "$bank_folder/$bank_name"
 fi
-echo "== lintora-cli demo =="
-"$bin/lintora-cli" help
-fixtures=../shared/fixtures/jet
-if [ -f "$fixtures/jet4-chinese-users-5col.mdb" ]; then
-  echo
-  echo "\$ lintora-cli dump $fixtures/jet4-chinese-users-5col.mdb"
-  "$bin/lintora-cli" dump "$fixtures/jet4-chinese-users-5col.mdb" || true
-  echo "\$ lintora-cli dump $fixtures/jet4-chinese-users-5col.mdb Users"
-  "$bin/lintora-cli" dump "$fixtures/jet4-chinese-users-5col.mdb" Users || true
-fi
+rm -f "$out/.log"
+echo
+echo "Sample outputs are in $out"
