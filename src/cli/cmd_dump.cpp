@@ -33,8 +33,7 @@ int RunDump(const std::vector<std::string>& args) {
 
 const CommandRegistration kDump(Command{
     "dump", "FILE [TABLE]",
-    "list the user tables of a Jet 4.0 file, or print TABLE as CSV (as mdb-export does)",
-    RunDump});
+    "list the user tables of a Jet 4.0 file, or print TABLE as CSV (as mdb-export does)", RunDump});
 
 }  // namespace
 }  // namespace lintora::cli

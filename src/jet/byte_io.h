@@ -7,7 +7,9 @@ namespace lintora::jet {
 
 // Little-endian access to page bytes.  Callers check bounds first.
 
-inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t Get24(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16);
@@ -41,7 +43,11 @@ inline void Put32(uint8_t* p, uint32_t v) {
 }
 
 // Row pointer: page in the upper 24 bits, slot in the low 8.
-inline uint32_t PointerPage(uint32_t pointer) { return pointer >> 8; }
-inline uint8_t PointerSlot(uint32_t pointer) { return static_cast<uint8_t>(pointer & 0xFF); }
+inline uint32_t PointerPage(uint32_t pointer) {
+    return pointer >> 8;
+}
+inline uint8_t PointerSlot(uint32_t pointer) {
+    return static_cast<uint8_t>(pointer & 0xFF);
+}
 
 }  // namespace lintora::jet

@@ -49,8 +49,8 @@ Status ReadCatalog(const PageFile& file, std::vector<CatalogEntry>* tables) {
         if (st.ok()) st = decode(name_col, &name);
         if (st.ok() && flags_col >= 0) st = decode(flags_col, &flags);
         if (!st.ok()) {
-            return file.Corrupt(row_id.page, "catalog row " + std::to_string(row_id.slot) + ": " +
-                                                 st.message());
+            return file.Corrupt(row_id.page,
+                                "catalog row " + std::to_string(row_id.slot) + ": " + st.message());
         }
         if (type.is_null() || (type.as_int() & 0x7F) != kObjectTypeTable || id.is_null()) {
             return Status::Ok();
@@ -58,7 +58,8 @@ Status ReadCatalog(const PageFile& file, std::vector<CatalogEntry>* tables) {
         CatalogEntry entry;
         entry.name = name.text();
         entry.tdef_page = static_cast<uint32_t>(id.as_int()) & kObjectIdPageMask;
-        const uint32_t f = flags_col >= 0 && !flags.is_null() ? static_cast<uint32_t>(flags.as_int()) : 0;
+        const uint32_t f =
+            flags_col >= 0 && !flags.is_null() ? static_cast<uint32_t>(flags.as_int()) : 0;
         entry.system = (f & kSystemTableFlags) != 0;
         tables->push_back(std::move(entry));
         return Status::Ok();

@@ -30,7 +30,9 @@ void AppendQuoted(std::string_view text, std::string* out) {
 
 // The exporter passes values through C strings: text ends at a NUL character, Binary at its
 // first zero byte, and a value that comes out empty is printed like NULL.
-std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+std::string_view UpToNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
+}
 
 void AppendField(const Value& v, std::string* scratch, std::string* out) {
     if (v.is_null()) return;

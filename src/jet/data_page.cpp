@@ -10,8 +10,8 @@ namespace lintora::jet {
 
 Status SlotCount(const PageFile& file, uint32_t page_no, const uint8_t* page, uint16_t* count) {
     if (page[0] != kPageData) {
-        return file.Corrupt(page_no, "expected a data page (type 1), found type " +
-                                         std::to_string(page[0]));
+        return file.Corrupt(page_no,
+                            "expected a data page (type 1), found type " + std::to_string(page[0]));
     }
     *count = Get16(page + kDataRowCountOffset);
     if (*count > kMaxSlotsPerPage ||
@@ -29,9 +29,9 @@ Status SlotOnPage(const PageFile& file, uint32_t page_no, const uint8_t* page, u
     }
     const uint16_t word = Get16(page + kDataSlotsOffset + size_t{slot} * kDataSlotSize);
     const uint16_t start = word & kSlotOffsetMask;
-    const uint16_t end = slot == 0 ? kPageSize
-                                   : Get16(page + kDataSlotsOffset + (slot - 1u) * kDataSlotSize) &
-                                         kSlotOffsetMask;
+    const uint16_t end =
+        slot == 0 ? kPageSize
+                  : Get16(page + kDataSlotsOffset + (slot - 1u) * kDataSlotSize) & kSlotOffsetMask;
     const size_t slots_end = kDataSlotsOffset + size_t{count} * kDataSlotSize;
     if (start < slots_end || start > end || end > kPageSize) {
         return file.Corrupt(page_no, "row " + std::to_string(slot) + " has bad bounds " +
@@ -68,7 +68,8 @@ Status ResolveRow(const PageFile& file, uint32_t page_no, uint8_t slot, RowSlot*
     *data_page = page_no;
     *data_slot = slot;
     if (home.flags & kSlotOverflow) {
-        if (home.size() < 4) return file.Corrupt(page_no, where + ": overflow pointer is cut short");
+        if (home.size() < 4)
+            return file.Corrupt(page_no, where + ": overflow pointer is cut short");
         const uint32_t pointer = Get32(home.data());
         *data_page = PointerPage(pointer);
         *data_slot = PointerSlot(pointer);

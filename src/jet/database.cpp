@@ -9,7 +9,9 @@
 
 namespace lintora::jet {
 
-bool Column::fixed() const { return (flags & kColFlagFixed) != 0; }
+bool Column::fixed() const {
+    return (flags & kColFlagFixed) != 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Table: reading
@@ -19,10 +21,18 @@ Table::Table(std::shared_ptr<PageFile> file, std::shared_ptr<const TableDef> def
 
 Table::~Table() = default;
 
-const std::string& Table::name() const { return def_->name; }
-uint32_t Table::tdef_page() const { return def_->tdef_page; }
-uint32_t Table::stored_row_count() const { return def_->row_count; }
-const std::vector<Column>& Table::columns() const { return def_->columns; }
+const std::string& Table::name() const {
+    return def_->name;
+}
+uint32_t Table::tdef_page() const {
+    return def_->tdef_page;
+}
+uint32_t Table::stored_row_count() const {
+    return def_->row_count;
+}
+const std::vector<Column>& Table::columns() const {
+    return def_->columns;
+}
 
 int Table::FindColumn(std::string_view name) const {
     for (size_t i = 0; i < def_->columns.size(); ++i) {
@@ -85,8 +95,12 @@ Status Database::Open(const std::string& path, Mode mode, std::unique_ptr<Databa
     return Status::Ok();
 }
 
-const std::string& Database::path() const { return file_->path(); }
-uint16_t Database::code_page() const { return file_->code_page(); }
+const std::string& Database::path() const {
+    return file_->path();
+}
+uint16_t Database::code_page() const {
+    return file_->code_page();
+}
 
 Status Database::ListTables(std::vector<std::string>* names) const {
     names->clear();

@@ -42,8 +42,8 @@ struct RowId {
 };
 
 struct Column {
-    std::string name;  // UTF-8
-    uint8_t type = 0;  // kType* code (jet_format.h)
+    std::string name;           // UTF-8
+    uint8_t type = 0;           // kType* code (jet_format.h)
     uint16_t number = 0;        // column number; selects the null-mask bit; gaps where deleted
     uint16_t var_index = 0;     // slot in the row's variable-offset table (variable columns)
     uint16_t fixed_offset = 0;  // position in the row's fixed area (fixed columns)
@@ -64,7 +64,7 @@ struct Row {
 };
 
 class Table {
-public:
+  public:
     Table(std::shared_ptr<PageFile> file, std::shared_ptr<const TableDef> def);
     ~Table();
 
@@ -92,13 +92,13 @@ public:
     Status UpdateText(RowId id, std::string_view column, std::string_view utf8);
     Status UpdateText(RowId id, int column_index, std::string_view utf8);
 
-private:
+  private:
     std::shared_ptr<PageFile> file_;
     std::shared_ptr<const TableDef> def_;
 };
 
 class Database {
-public:
+  public:
     enum class Mode { kReadOnly, kReadWrite };
 
     // Reads and checks the file: Jet 4 only; Jet 3, .accdb and encoded files are refused.
@@ -113,7 +113,7 @@ public:
     // Finds a user or system table by name, ASCII case ignored.
     Status OpenTable(std::string_view name, std::unique_ptr<Table>* table) const;
 
-private:
+  private:
     Database(std::shared_ptr<PageFile> file, std::vector<CatalogEntry> catalog);
     std::shared_ptr<PageFile> file_;
     std::shared_ptr<const std::vector<CatalogEntry>> catalog_;  // read once, at open

@@ -23,8 +23,8 @@ Status ParseHeader(const uint8_t* bytes, size_t available, const std::string& pa
                                         ": Access 2007+ (.accdb) databases are not supported; "
                                         "only Jet 4.0 (.mdb) files are");
         }
-        return Status::Corruption(path + ": page 0: not a Jet database (no \"" +
-                                  kHeaderSignature + "\" signature)");
+        return Status::Corruption(path + ": page 0: not a Jet database (no \"" + kHeaderSignature +
+                                  "\" signature)");
     }
     const uint32_t version = Get32(bytes + kHeaderVersionOffset);
     if (version == kVersionJet3) {
@@ -44,13 +44,14 @@ Status ParseHeader(const uint8_t* bytes, size_t available, const std::string& pa
     std::array<uint8_t, kHeaderMaskedSize> masked;
     std::memcpy(masked.data(), bytes + kHeaderMaskedOffset, masked.size());
     Rc4Apply(kHeaderRc4Key, masked);
-    auto field = [&](size_t file_offset) { return masked.data() + file_offset - kHeaderMaskedOffset; };
+    auto field = [&](size_t file_offset) {
+        return masked.data() + file_offset - kHeaderMaskedOffset;
+    };
     info->code_page = Get16(field(kHeaderCodePageOffset));
     info->database_key = Get32(field(kHeaderDatabaseKeyOffset));
     info->sort_order = Get16(field(kHeaderSortOrderOffset));
     if (info->database_key != 0) {
-        return Status::NotSupported(path +
-                                    ": encoded (encrypted) Jet databases are not supported");
+        return Status::NotSupported(path + ": encoded (encrypted) Jet databases are not supported");
     }
     return Status::Ok();
 }

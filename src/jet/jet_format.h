@@ -54,10 +54,10 @@ inline constexpr size_t kHeaderMaskedSize = 128;
 inline constexpr uint8_t kHeaderRc4Key[4] = {0xC7, 0xDA, 0x39, 0x6B};
 
 // Offsets inside the masked region, given as file offsets.
-inline constexpr size_t kHeaderCodePageOffset = 0x3C;     // uint16
-inline constexpr size_t kHeaderDatabaseKeyOffset = 0x3E;  // uint32; non-zero = encoded pages
-inline constexpr size_t kHeaderPasswordOffset = 0x42;     // 40 bytes
-inline constexpr size_t kHeaderSortOrderOffset = 0x6E;    // uint16 LCID + uint16 version
+inline constexpr size_t kHeaderCodePageOffset = 0x3C;      // uint16
+inline constexpr size_t kHeaderDatabaseKeyOffset = 0x3E;   // uint32; non-zero = encoded pages
+inline constexpr size_t kHeaderPasswordOffset = 0x42;      // 40 bytes
+inline constexpr size_t kHeaderSortOrderOffset = 0x6E;     // uint16 LCID + uint16 version
 inline constexpr size_t kHeaderCreationDateOffset = 0x72;  // double (OLE date)
 
 // ---------------------------------------------------------------------------------------------
@@ -79,15 +79,15 @@ inline constexpr uint16_t kSlotDeleted = 0x8000;   // deleted, or the moved copy
 // ---------------------------------------------------------------------------------------------
 // Table definition (offsets into the definition assembled from all its pages)
 
-inline constexpr size_t kTdefNextPageOffset = 4;   // uint32 on every TDEF page, 0 = last
+inline constexpr size_t kTdefNextPageOffset = 4;    // uint32 on every TDEF page, 0 = last
 inline constexpr size_t kTdefContinuationSkip = 8;  // later pages contribute from offset 8 on
-inline constexpr size_t kTdefLengthOffset = 8;     // uint32
-inline constexpr size_t kTdefRowCountOffset = 16;  // uint32
+inline constexpr size_t kTdefLengthOffset = 8;      // uint32
+inline constexpr size_t kTdefRowCountOffset = 16;   // uint32
 inline constexpr size_t kTdefAutonumberOffset = 20;
-inline constexpr size_t kTdefTableTypeOffset = 40;  // 0x4E user, 0x53 system
-inline constexpr size_t kTdefMaxColumnsOffset = 41;    // uint16
-inline constexpr size_t kTdefVarColumnsOffset = 43;    // uint16
-inline constexpr size_t kTdefColumnCountOffset = 45;   // uint16
+inline constexpr size_t kTdefTableTypeOffset = 40;       // 0x4E user, 0x53 system
+inline constexpr size_t kTdefMaxColumnsOffset = 41;      // uint16
+inline constexpr size_t kTdefVarColumnsOffset = 43;      // uint16
+inline constexpr size_t kTdefColumnCountOffset = 45;     // uint16
 inline constexpr size_t kTdefLogicalIndexesOffset = 47;  // uint32
 inline constexpr size_t kTdefRealIndexesOffset = 51;     // uint32
 inline constexpr size_t kTdefOwnedPagesMapOffset = 55;   // row pointer
@@ -104,15 +104,15 @@ inline constexpr size_t kLogicalIndexBlockSize = 28;
 
 // Column descriptor fields.
 inline constexpr size_t kColType = 0;
-inline constexpr size_t kColNumber = 5;         // uint16; selects the null-mask bit
-inline constexpr size_t kColVarIndex = 7;       // uint16
-inline constexpr size_t kColSortOrder = 11;     // uint16 LCID (Text/Memo)
-inline constexpr size_t kColPrecision = 11;     // Numeric
-inline constexpr size_t kColScale = 12;         // Numeric
+inline constexpr size_t kColNumber = 5;      // uint16; selects the null-mask bit
+inline constexpr size_t kColVarIndex = 7;    // uint16
+inline constexpr size_t kColSortOrder = 11;  // uint16 LCID (Text/Memo)
+inline constexpr size_t kColPrecision = 11;  // Numeric
+inline constexpr size_t kColScale = 12;      // Numeric
 inline constexpr size_t kColFlags = 15;
-inline constexpr size_t kColCompression = 16;   // 0x01 = compressed text allowed
-inline constexpr size_t kColFixedOffset = 21;   // uint16
-inline constexpr size_t kColSize = 23;          // uint16, bytes
+inline constexpr size_t kColCompression = 16;  // 0x01 = compressed text allowed
+inline constexpr size_t kColFixedOffset = 21;  // uint16
+inline constexpr size_t kColSize = 23;         // uint16, bytes
 
 inline constexpr uint8_t kColFlagFixed = 0x01;
 inline constexpr uint8_t kColFlagNullable = 0x02;
@@ -193,7 +193,7 @@ inline constexpr int kOleDateEpochYear = 1899;
 inline constexpr size_t kTdefAutonumberFlagOffset = 24;  // 1, "so that autonumber works"
 inline constexpr uint32_t kRealIndexBlockMagic = 1923;   // first field of a real-index block
 inline constexpr uint8_t kIndexOrderAscending = 0x01;
-inline constexpr uint8_t kIndexNoCascade = 0x04;         // logical index, cascade fields
+inline constexpr uint8_t kIndexNoCascade = 0x04;  // logical index, cascade fields
 inline constexpr uint8_t kIndexTypePrimaryKey = 1;
 inline constexpr uint8_t kIndexFlagUnique = 0x01;
 inline constexpr uint8_t kIndexFlagIgnoreNulls = 0x02;
@@ -209,10 +209,9 @@ inline constexpr size_t kLeafFirstEntryOffset = 0x1E0;
 inline constexpr uint8_t kIndexKeyAscendingPresent = 0x7F;
 
 // Header page constants stored around the masked region.
-inline constexpr uint8_t kHeaderMaskedConstants[24] = {0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00,
-                                                       0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00,
-                                                       0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05,
-                                                       0x00, 0x00, 0x00};
+inline constexpr uint8_t kHeaderMaskedConstants[24] = {
+    0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+    0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
 inline constexpr size_t kHeaderPasswordSize = 40;
 inline constexpr size_t kHeaderTrailerOffset = 0x98;
 inline constexpr uint8_t kHeaderTrailer[8] = {0x54, 0x06, 0x00, 0x00, 0x34, 0x2E, 0x30, 0x00};

@@ -46,9 +46,9 @@ Status ViewLongValue(const PageFile& file, std::span<const uint8_t> field, std::
         Status s = LocateSlot(file, PointerPage(pointer), PointerSlot(pointer), &row);
         if (!s.ok()) return s;
         if (row.size() < length) {
-            return file.Corrupt(PointerPage(pointer),
-                                "long value row " + std::to_string(PointerSlot(pointer)) +
-                                    " is shorter than the value's length");
+            return file.Corrupt(PointerPage(pointer), "long value row " +
+                                                          std::to_string(PointerSlot(pointer)) +
+                                                          " is shorter than the value's length");
         }
         *data = std::span<const uint8_t>(row.data(), length);
         return Status::Ok();
@@ -69,9 +69,9 @@ Status ViewLongValue(const PageFile& file, std::span<const uint8_t> field, std::
         Status s = LocateSlot(file, PointerPage(pointer), PointerSlot(pointer), &row);
         if (!s.ok()) return s;
         if (row.size() < 4) {
-            return file.Corrupt(PointerPage(pointer), "long value piece " +
-                                                          std::to_string(PointerSlot(pointer)) +
-                                                          " is cut short");
+            return file.Corrupt(
+                PointerPage(pointer),
+                "long value piece " + std::to_string(PointerSlot(pointer)) + " is cut short");
         }
         const size_t take = std::min<size_t>(row.size() - 4, length - out->size());
         out->append(reinterpret_cast<const char*>(row.data()) + 4, take);

@@ -26,8 +26,8 @@ Status WriteMarkerByte(const std::string& path, uint8_t value) {
         return Status::IOError(path + ": writing the marker byte failed: " + std::strerror(errno));
     }
     if (std::fclose(closer.release()) != 0) {
-        return Status::IOError(path + ": closing after the marker write failed: " +
-                               std::strerror(errno));
+        return Status::IOError(path +
+                               ": closing after the marker write failed: " + std::strerror(errno));
     }
     return Status::Ok();
 }

@@ -14,7 +14,7 @@ namespace lintora::jet {
 // Page reads are bounds-checked; writes go to disk one whole page at a time and are flushed
 // before the in-memory copy changes.
 class PageFile {
-public:
+  public:
     static Status Open(const std::string& path, bool writable, std::shared_ptr<PageFile>* out);
 
     const std::string& path() const { return path_; }
@@ -36,7 +36,7 @@ public:
     Status Corrupt(uint32_t n, const std::string& what) const;
     Status Corrupt(const std::string& what) const;
 
-private:
+  private:
     PageFile() = default;
 
     std::string path_;

@@ -10,12 +10,13 @@ namespace lintora::jet {
 
 Status CrackRow(const uint8_t* row, uint16_t size, const TableDef& def, RowLayout* layout,
                 std::vector<FieldExtent>* fields) {
-    if (size < 2) return Status::Corruption("row of " + std::to_string(size) + " bytes is too short");
+    if (size < 2)
+        return Status::Corruption("row of " + std::to_string(size) + " bytes is too short");
     const uint16_t n = Get16(row);
     const uint16_t mask_size = static_cast<uint16_t>((n + 7) / 8);
     if (size_t{2} + mask_size > size) {
-        return Status::Corruption("row claims " + std::to_string(n) + " columns, more than fit in " +
-                                  std::to_string(size) + " bytes");
+        return Status::Corruption("row claims " + std::to_string(n) +
+                                  " columns, more than fit in " + std::to_string(size) + " bytes");
     }
     layout->column_count = n;
     layout->null_mask_size = mask_size;
@@ -26,7 +27,8 @@ Status CrackRow(const uint8_t* row, uint16_t size, const TableDef& def, RowLayou
 
     uint16_t data_end = layout->null_mask_offset;
     if (def.var_columns > 0) {
-        if (layout->null_mask_offset < 4) return Status::Corruption("row has no room for its offset table");
+        if (layout->null_mask_offset < 4)
+            return Status::Corruption("row has no room for its offset table");
         const uint16_t m = Get16(row + layout->null_mask_offset - 2);
         const size_t table_bytes = 2 + 2 * (size_t{m} + 1);
         if (table_bytes + 2 > layout->null_mask_offset) {

@@ -23,7 +23,7 @@ struct RowLayout {
     uint16_t var_count = 0;     // m
     uint16_t null_mask_offset = 0;
     uint16_t null_mask_size = 0;
-    uint16_t var_table_offset = 0;  // first byte of the offset table (the last entry)
+    uint16_t var_table_offset = 0;      // first byte of the offset table (the last entry)
     std::vector<uint16_t> var_offsets;  // m + 1 entries, in variable-index order; [m] = EOD
 };
 

@@ -15,12 +15,13 @@ namespace {
 Status AssembleDefinition(const PageFile& file, uint32_t first, std::vector<uint8_t>* buffer) {
     uint32_t page_no = first;
     for (uint32_t visited = 0; page_no != 0; ++visited) {
-        if (visited >= file.page_count()) return file.Corrupt(first, "table definition chain loops");
+        if (visited >= file.page_count())
+            return file.Corrupt(first, "table definition chain loops");
         const uint8_t* page;
         Status s = file.GetPage(page_no, &page);
-        if (!s.ok()) return file.Corrupt(first, "table definition continues at page " +
-                                                    std::to_string(page_no) +
-                                                    ", past the end of the file");
+        if (!s.ok())
+            return file.Corrupt(first, "table definition continues at page " +
+                                           std::to_string(page_no) + ", past the end of the file");
         if (page[0] != kPageTdef) {
             return file.Corrupt(page_no, "expected a table definition page (type 2), found type " +
                                              std::to_string(page[0]));
@@ -53,8 +54,8 @@ Status ReadTableDef(const PageFile& file, uint32_t tdef_page, TableDef* def) {
     };
     if (buf.size() < kTdefHeaderSize) return bad("too short");
     const uint8_t* b = buf.data();
-    const size_t end = std::min<size_t>(buf.size(), std::max<uint32_t>(Get32(b + kTdefLengthOffset),
-                                                                        kTdefHeaderSize));
+    const size_t end = std::min<size_t>(
+        buf.size(), std::max<uint32_t>(Get32(b + kTdefLengthOffset), kTdefHeaderSize));
 
     def->tdef_page = tdef_page;
     def->row_count = Get32(b + kTdefRowCountOffset);

@@ -16,7 +16,7 @@ struct TableDef {
     std::string name;
     uint32_t tdef_page = 0;
     uint32_t row_count = 0;
-    uint16_t max_columns = 0;   // includes deleted columns
+    uint16_t max_columns = 0;  // includes deleted columns
     uint16_t var_columns = 0;
     uint32_t owned_pages_map = 0;  // row pointer to the usage map of the table's data pages
     std::vector<Column> columns;   // in column-number order

@@ -78,7 +78,8 @@ Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
     RowLayout layout;
     std::vector<FieldExtent> fields;
     s = CrackRow(slot.data(), slot.size(), *def_, &layout, &fields);
-    if (!s.ok()) return file_->Corrupt(data_page, "row " + std::to_string(data_slot) + ": " + s.message());
+    if (!s.ok())
+        return file_->Corrupt(data_page, "row " + std::to_string(data_slot) + ": " + s.message());
     const FieldExtent& field = fields[column_index];
 
     const std::vector<std::string> forms = Encodings(utf8, col.compressible);
@@ -99,8 +100,9 @@ Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
 
     // The row changes length: rebuild it inside its page.
     if (col.var_index >= layout.var_count || col.number >= layout.column_count) {
-        return Status::NotSupported(what + "row was written before this column existed and "
-                                           "cannot grow in place");
+        return Status::NotSupported(what +
+                                    "row was written before this column existed and "
+                                    "cannot grow in place");
     }
     s = ReplaceVariableValue(page, data_slot, slot.start, slot.end, layout, col.var_index,
                              col.number, forms.front());

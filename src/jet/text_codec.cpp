@@ -29,7 +29,7 @@ char* PutUtf8(char32_t c, char* out) {
 
 // Turns a stream of UTF-16 units into UTF-8, pairing surrogates.
 class Utf16ToUtf8 {
-public:
+  public:
     explicit Utf16ToUtf8(char* out) : out_(out) {}
 
     void Add(char16_t u) {
@@ -57,7 +57,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     void Flush() {
         if (high_ != 0) out_ = PutUtf8(0xFFFD, out_);
         high_ = 0;

@@ -14,8 +14,8 @@ namespace {
 
 // Adds first + i for every set bit i of bitmap; a set bit is only a hint, so each page is
 // checked to be a data page of owner before it counts.
-Status AddBitmapPages(const PageFile& file, uint32_t map_page, const uint8_t* bitmap,
-                      size_t size, uint64_t first, uint32_t owner, std::vector<uint32_t>* pages) {
+Status AddBitmapPages(const PageFile& file, uint32_t map_page, const uint8_t* bitmap, size_t size,
+                      uint64_t first, uint32_t owner, std::vector<uint32_t>* pages) {
     for (size_t byte = 0; byte < size; ++byte) {
         if (bitmap[byte] == 0) continue;
         for (int bit = 0; bit < 8; ++bit) {
@@ -66,8 +66,9 @@ Status ReadOwnedPages(const PageFile& file, uint32_t map_pointer, uint32_t owner
                                                   ", past the end of the file");
             }
             if (page[0] != kPageUsageBitmap) {
-                return file.Corrupt(bitmap_page, "expected a usage bitmap page (type 5), found type " +
-                                                     std::to_string(page[0]));
+                return file.Corrupt(
+                    bitmap_page,
+                    "expected a usage bitmap page (type 5), found type " + std::to_string(page[0]));
             }
             s = AddBitmapPages(file, bitmap_page, page + kUsageBitmapPageDataOffset,
                                kPageSize - kUsageBitmapPageDataOffset,

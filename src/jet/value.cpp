@@ -24,7 +24,8 @@ void AppendScaled(unsigned __int128 magnitude, unsigned scale, bool negative, st
         digits[n++] = static_cast<char>('0' + static_cast<int>(magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
-    while (n < static_cast<int>(scale) + 1 && n < static_cast<int>(sizeof digits)) digits[n++] = '0';
+    while (n < static_cast<int>(scale) + 1 && n < static_cast<int>(sizeof digits))
+        digits[n++] = '0';
     if (negative) out->push_back('-');
     for (int i = n; i > 0; --i) {
         if (i == static_cast<int>(scale) && scale != 0) out->push_back('.');
@@ -136,7 +137,9 @@ std::string Value::ToText() const {
 void Value::AppendText(std::string* out) const {
     if (kind_ == Kind::kNull) return;
     switch (type_) {
-        case kTypeBoolean: out->push_back(int_ ? '1' : '0'); return;
+        case kTypeBoolean:
+            out->push_back(int_ ? '1' : '0');
+            return;
         case kTypeByte:
         case kTypeInteger:
         case kTypeLong: {
@@ -152,14 +155,28 @@ void Value::AppendText(std::string* out) const {
             AppendScaled(magnitude, 4, negative, out);
             return;
         }
-        case kTypeSingle: AppendGeneral(static_cast<float>(double_), 8, out); return;
-        case kTypeDouble: AppendGeneral(double_, 16, out); return;
-        case kTypeDateTime: AppendDate(double_, out); return;
+        case kTypeSingle:
+            AppendGeneral(static_cast<float>(double_), 8, out);
+            return;
+        case kTypeDouble:
+            AppendGeneral(double_, 16, out);
+            return;
+        case kTypeDateTime:
+            AppendDate(double_, out);
+            return;
         case kTypeText:
-        case kTypeMemo: out->append(str_); return;
-        case kTypeGuid: AppendGuid(str_, out); return;
-        case kTypeNumeric: AppendNumeric(str_, scale_, out); return;
-        default: AppendHex(str_, out); return;  // Binary, OLE
+        case kTypeMemo:
+            out->append(str_);
+            return;
+        case kTypeGuid:
+            AppendGuid(str_, out);
+            return;
+        case kTypeNumeric:
+            AppendNumeric(str_, scale_, out);
+            return;
+        default:
+            AppendHex(str_, out);
+            return;  // Binary, OLE
     }
 }
 

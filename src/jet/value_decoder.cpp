@@ -14,16 +14,23 @@ namespace {
 
 size_t FixedSizeOf(uint8_t type) {
     switch (type) {
-        case kTypeByte: return 1;
-        case kTypeInteger: return 2;
+        case kTypeByte:
+            return 1;
+        case kTypeInteger:
+            return 2;
         case kTypeLong:
-        case kTypeSingle: return 4;
+        case kTypeSingle:
+            return 4;
         case kTypeCurrency:
         case kTypeDouble:
-        case kTypeDateTime: return 8;
-        case kTypeGuid: return 16;
-        case kTypeNumeric: return kNumericSize;
-        default: return 0;
+        case kTypeDateTime:
+            return 8;
+        case kTypeGuid:
+            return 16;
+        case kTypeNumeric:
+            return kNumericSize;
+        default:
+            return 0;
     }
 }
 
@@ -48,34 +55,50 @@ Status DecodeField(const PageFile& file, const Column& column, const uint8_t* ro
                                   std::to_string(need));
     }
     switch (type) {
-        case kTypeByte: value->SetInt(type, p[0]); break;
-        case kTypeInteger: value->SetInt(type, static_cast<int16_t>(Get16(p))); break;
-        case kTypeLong: value->SetInt(type, static_cast<int32_t>(Get32(p))); break;
-        case kTypeCurrency: value->SetInt(type, static_cast<int64_t>(Get64(p))); break;
-        case kTypeSingle: value->SetDouble(type, GetFloat(p)); break;
+        case kTypeByte:
+            value->SetInt(type, p[0]);
+            break;
+        case kTypeInteger:
+            value->SetInt(type, static_cast<int16_t>(Get16(p)));
+            break;
+        case kTypeLong:
+            value->SetInt(type, static_cast<int32_t>(Get32(p)));
+            break;
+        case kTypeCurrency:
+            value->SetInt(type, static_cast<int64_t>(Get64(p)));
+            break;
+        case kTypeSingle:
+            value->SetDouble(type, GetFloat(p));
+            break;
         case kTypeDouble:
-        case kTypeDateTime: value->SetDouble(type, GetDouble(p)); break;
+        case kTypeDateTime:
+            value->SetDouble(type, GetDouble(p));
+            break;
         case kTypeGuid:
         case kTypeNumeric:
             value->SetBytes(type, column.scale)->assign(reinterpret_cast<const char*>(p), need);
             break;
         case kTypeText: {
             Status s = DecodeText(std::span<const uint8_t>(p, field.size), value->SetText(type));
-            if (!s.ok()) return Status::Corruption("column \"" + column.name + "\": " + s.message());
+            if (!s.ok())
+                return Status::Corruption("column \"" + column.name + "\": " + s.message());
             break;
         }
         case kTypeMemo: {
             std::string chained;  // only filled (and allocated) for values spread over pages
             std::span<const uint8_t> data;
-            Status s = ViewLongValue(file, std::span<const uint8_t>(p, field.size), &chained, &data);
+            Status s =
+                ViewLongValue(file, std::span<const uint8_t>(p, field.size), &chained, &data);
             if (s.ok()) s = DecodeText(data, value->SetText(type));
-            if (!s.ok()) return Status::Corruption("column \"" + column.name + "\": " + s.message());
+            if (!s.ok())
+                return Status::Corruption("column \"" + column.name + "\": " + s.message());
             break;
         }
         case kTypeOle: {
-            Status s = ReadLongValue(file, std::span<const uint8_t>(p, field.size),
-                                     value->SetBytes(type));
-            if (!s.ok()) return Status::Corruption("column \"" + column.name + "\": " + s.message());
+            Status s =
+                ReadLongValue(file, std::span<const uint8_t>(p, field.size), value->SetBytes(type));
+            if (!s.ok())
+                return Status::Corruption("column \"" + column.name + "\": " + s.message());
             break;
         }
         default:  // Binary and types this engine does not interpret

@@ -39,7 +39,9 @@ void Put16At(std::string* b, size_t at, uint16_t v) {
 // jet4-memo-inline-single-chain: the table definition at page 15 continues at page 19; the
 // user data and the chained OLE value sit on later pages.  Offsets are those of that file.
 constexpr uint32_t kTdef = 15;
-size_t PageAt(uint32_t n) { return size_t{n} * kPageSize; }
+size_t PageAt(uint32_t n) {
+    return size_t{n} * kPageSize;
+}
 
 TEST(CorruptionTest, EachDamageEndsInAnErrorNamingTheFile) {
     SKIP_WITHOUT_FIXTURES();
@@ -96,10 +98,12 @@ TEST(CorruptionTest, EachDamageEndsInAnErrorNamingTheFile) {
         {"catalog TDEF type", [](std::string* b) { (*b)[PageAt(2)] = 7; }},
         {"catalog column count", [](std::string* b) { Put16At(b, PageAt(2) + 45, 0xFFFF); }},
         {"TDEF chain to itself", [](std::string* b) { Put32At(b, PageAt(kTdef) + 4, kTdef); }},
-        {"TDEF chain past the end", [](std::string* b) { Put32At(b, PageAt(kTdef) + 4, 0xFFFFFF); }},
+        {"TDEF chain past the end",
+         [](std::string* b) { Put32At(b, PageAt(kTdef) + 4, 0xFFFFFF); }},
         {"TDEF index count", [](std::string* b) { Put32At(b, PageAt(kTdef) + 51, 0x7FFFFFFF); }},
         {"usage map pointer", [](std::string* b) { Put32At(b, PageAt(kTdef) + 55, 0xFFFFFF00); }},
-        {"usage map type", [](std::string* b) {
+        {"usage map type",
+         [](std::string* b) {
              // the owned-pages map row: pointer at TDEF offset 55
              const uint8_t* t = reinterpret_cast<const uint8_t*>(b->data()) + PageAt(kTdef);
              const uint32_t ptr = t[55] | t[56] << 8 | t[57] << 16 | t[58] << 24;
@@ -110,18 +114,21 @@ TEST(CorruptionTest, EachDamageEndsInAnErrorNamingTheFile) {
          }},
         {"data page row count", [&](std::string* b) { Put16At(b, PageAt(data_page) + 12, 4000); }},
         {"data page slot offset", [&](std::string* b) { Put16At(b, PageAt(data_page) + 14, 5); }},
-        {"row column count", [&](std::string* b) {
-             const uint16_t start =
-                 static_cast<uint8_t>((*b)[PageAt(data_page) + 14]) |
-                 (static_cast<uint8_t>((*b)[PageAt(data_page) + 15]) & 0x1F) << 8;
+        {"row column count",
+         [&](std::string* b) {
+             const uint16_t start = static_cast<uint8_t>((*b)[PageAt(data_page) + 14]) |
+                                    (static_cast<uint8_t>((*b)[PageAt(data_page) + 15]) & 0x1F)
+                                        << 8;
              Put16At(b, PageAt(data_page) + start, 0xFFFF);
          }},
-        {"row variable offsets", [&](std::string* b) {
+        {"row variable offsets",
+         [&](std::string* b) {
              // the last bytes of slot 0's row hold the null mask, m and the offsets
              const size_t end = PageAt(data_page) + kPageSize;
              for (size_t i = end - 60; i < end - 12; ++i) (*b)[i] = static_cast<char>(0xFF);
          }},
-        {"long value chain loops", [&](std::string* b) {
+        {"long value chain loops",
+         [&](std::string* b) {
              // row 0 of the LVAL page points to itself
              const uint16_t start = (static_cast<uint8_t>((*b)[PageAt(lval_page) + 14]) |
                                      static_cast<uint8_t>((*b)[PageAt(lval_page) + 15]) << 8) &
@@ -154,7 +161,8 @@ TEST(CorruptionTest, RandomlyFlippedBytesNeverCrash) {
         for (int round = 0; round < 60; ++round) {
             std::string bytes = original;
             // Concentrate on the structural pages, where damage matters most.
-            const size_t span = round % 2 ? bytes.size() : std::min<size_t>(bytes.size(), 24 * kPageSize);
+            const size_t span =
+                round % 2 ? bytes.size() : std::min<size_t>(bytes.size(), 24 * kPageSize);
             for (int k = 0; k < 20; ++k) bytes[rng() % span] = static_cast<char>(rng());
             const auto path = dir / "fuzzed.mdb";
             testing::WriteFile(path, bytes);

@@ -36,8 +36,8 @@ TEST(FixtureDumpTest, EveryTableDumpsAsItsExpectedCsv) {
         SCOPED_TRACE(file);
 
         std::unique_ptr<Database> db;
-        ASSERT_TRUE(Database::Open((FixtureDir() / mdb).string(), Database::Mode::kReadOnly, &db)
-                        .ok());
+        ASSERT_TRUE(
+            Database::Open((FixtureDir() / mdb).string(), Database::Mode::kReadOnly, &db).ok());
         std::unique_ptr<Table> table;
         ASSERT_TRUE(db->OpenTable(table_name, &table).ok());
         std::ostringstream out;
@@ -70,8 +70,8 @@ TEST(FixtureDumpTest, ListsUserTablesAndFindsThemWithoutRegardToCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::unique_ptr<Database> db;
-        ASSERT_TRUE(Database::Open((FixtureDir() / c.file).string(), Database::Mode::kReadOnly, &db)
-                        .ok());
+        ASSERT_TRUE(
+            Database::Open((FixtureDir() / c.file).string(), Database::Mode::kReadOnly, &db).ok());
         std::vector<std::string> names;
         ASSERT_TRUE(db->ListTables(&names).ok());
         EXPECT_EQ(names, c.tables);

@@ -17,11 +17,13 @@ inline std::filesystem::path FixtureDir() {
     return std::filesystem::path(LINTORA_SHARED_DIR) / "fixtures" / "jet";
 }
 
-inline bool HaveFixtures() { return std::filesystem::exists(FixtureDir() / "SOURCES.md"); }
+inline bool HaveFixtures() {
+    return std::filesystem::exists(FixtureDir() / "SOURCES.md");
+}
 
-#define SKIP_WITHOUT_FIXTURES()                                                     \
-    if (!::lintora::jet::testing::HaveFixtures()) GTEST_SKIP() << "no shared fixtures at " \
-                                                               << LINTORA_SHARED_DIR
+#define SKIP_WITHOUT_FIXTURES()                   \
+    if (!::lintora::jet::testing::HaveFixtures()) \
+    GTEST_SKIP() << "no shared fixtures at " << LINTORA_SHARED_DIR
 
 inline std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -52,12 +54,16 @@ inline std::string CopyFixture(const std::string& name) {
     return to.string();
 }
 
-inline bool HaveMdbExport() { return std::system("mdb-export --version >/dev/null 2>&1") == 0; }
+inline bool HaveMdbExport() {
+    return std::system("mdb-export --version >/dev/null 2>&1") == 0;
+}
 
 // mdb-export of table, with the options the expected dumps were made with.
 inline std::string MdbExport(const std::string& file, const std::string& table) {
-    const std::string cmd = "LC_ALL=C.UTF-8 mdb-export -D '%Y-%m-%d' -T '%Y-%m-%d %H:%M:%S' "
-                            "-b hex '" + file + "' '" + table + "' 2>/dev/null";
+    const std::string cmd =
+        "LC_ALL=C.UTF-8 mdb-export -D '%Y-%m-%d' -T '%Y-%m-%d %H:%M:%S' "
+        "-b hex '" +
+        file + "' '" + table + "' 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];

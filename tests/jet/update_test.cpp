@@ -78,7 +78,8 @@ TEST(UpdateTest, CompressedValueIsPatchedInItsOwnForm) {
     // Page 17 of this file is full (5 bytes free); "abc" is stored compressed (FF FE 61 62 63).
     const std::string path = CopyFixture("jet4-512rows-4-data-pages.mdb");
     Opened o = OpenForUpdate(path, "Table1");
-    auto it = std::find_if(o.rows.begin(), o.rows.end(), [](const Row& r) { return r.id.page == 17; });
+    auto it =
+        std::find_if(o.rows.begin(), o.rows.end(), [](const Row& r) { return r.id.page == 17; });
     ASSERT_NE(it, o.rows.end());
     const RowId id = it->id;
     ASSERT_EQ(it->values[1].text(), "abc");
@@ -93,7 +94,8 @@ TEST(UpdateTest, GrowingOnAFullPageFailsAndLeavesTheFileIdentical) {
     SKIP_WITHOUT_FIXTURES();
     const std::string path = CopyFixture("jet4-512rows-4-data-pages.mdb");
     Opened o = OpenForUpdate(path, "Table1");
-    auto it = std::find_if(o.rows.begin(), o.rows.end(), [](const Row& r) { return r.id.page == 18; });
+    auto it =
+        std::find_if(o.rows.begin(), o.rows.end(), [](const Row& r) { return r.id.page == 18; });
     ASSERT_NE(it, o.rows.end());
     const std::string before = ReadFile(path);
 
@@ -245,7 +247,8 @@ TEST(UpdateTest, FlagFlipsOnACreatedBankTouchOnlyThatValue) {
     ASSERT_TRUE(o.rows[1].values[3].is_null());
     Status s = o.table->UpdateText(null_row, "过滤", "1");
     ASSERT_TRUE(s.ok()) << s.ToString();
-    for (size_t pos : DifferingBytes(prior, ReadFile(path))) EXPECT_EQ(pos / kPageSize, null_row.page);
+    for (size_t pos : DifferingBytes(prior, ReadFile(path)))
+        EXPECT_EQ(pos / kPageSize, null_row.page);
 
     if (testing::HaveMdbExport()) {
         const std::string dump = testing::MdbExport(path, "devavozuz");

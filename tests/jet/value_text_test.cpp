@@ -38,7 +38,7 @@ TEST(ValueTextTest, PrintsLikeTheReferenceExporter) {
         {Double(kTypeDateTime, 0.0), "1899-12-30 00:00:00"},
         {Double(kTypeDateTime, 36526.5), "2000-01-01 12:00:00"},
         {Double(kTypeDateTime, 2.0 + 86399.6 / 86400), "1900-01-01 24:00:00"},  // rounds up
-        {Double(kTypeDateTime, -1.5), "1900-01-00 00:00:00"},  // before 1899-12-30
+        {Double(kTypeDateTime, -1.5), "1900-01-00 00:00:00"},                   // before 1899-12-30
         {Double(kTypeDouble, 444.555), "444.555"},
         {Double(kTypeDouble, 0.1 + 0.2), "0.3"},
         {Double(kTypeDouble, 1e20), "1e+20"},
