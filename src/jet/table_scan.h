@@ -25,8 +25,8 @@ struct RowScratch {
     std::vector<FieldExtent> fields;
 };
 
-// Decodes every column of one row into row->values (sized to def.columns).  `where` names the
-// row's page and slot in messages.
+// Decodes every column of one row into row->values (sized to def.columns); errors name the
+// page and the row.
 Status DecodeRow(const PageFile& file, const TableDef& def, RowId id, const RowSlot& slot,
                  RowScratch* scratch, Row* row);
 
