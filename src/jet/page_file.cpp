@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/file_sync.h"
 #include "jet/header.h"
 
 namespace lintora::jet {
@@ -100,7 +101,8 @@ Status PageFile::WritePage(uint32_t n, const uint8_t* bytes) {
     if (std::fseek(f.get(), static_cast<long>(size_t{n} * kPageSize), SEEK_SET) != 0) {
         return Status::IOError(where + "seek failed: " + ErrnoText());
     }
-    if (std::fwrite(bytes, 1, kPageSize, f.get()) != kPageSize || std::fflush(f.get()) != 0) {
+    // On the disk before the call returns: a mark the learner made must survive a power cut.
+    if (std::fwrite(bytes, 1, kPageSize, f.get()) != kPageSize || !SyncToDisk(f.get())) {
         return Status::IOError(where + "write failed: " + ErrnoText());
     }
     if (std::fclose(f.release()) != 0) {
