@@ -13,6 +13,9 @@ PACKAGES := cmake g++ make pkg-config \
 # Independent tools the tests compare against.
 PACKAGES += mdbtools mpg123 sox lame espeak-ng
 
+# Quieter logs: the build tool runs make below us; its directory notes add nothing.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: deps build test run bench clean
 
 deps:
