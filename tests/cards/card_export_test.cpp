@@ -7,6 +7,7 @@
 
 #include "card_test_support.h"
 #include "common/file_attributes.h"
+#include "support/fake_study_view.h"
 #include "wordbank/word_bank_file.h"
 
 namespace lintora::cards {
@@ -16,25 +17,7 @@ namespace fs = std::filesystem;
 using wordbank::Control;
 using wordbank::Word;
 
-class FakeView : public wordbank::StudyView {
-  public:
-    void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
-    std::string Caption(Control c) const override {
-        auto it = captions.find(c);
-        return it == captions.end() ? "" : it->second;
-    }
-    void SetEnabled(Control, bool) override {}
-    bool IsEnabled(Control) const override { return true; }
-    void SetVisible(Control, bool) override {}
-    void SetChecked(Control, bool) override {}
-    bool IsChecked(Control) const override { return false; }
-    void SetSliderMinimum(int32_t) override {}
-    void SetSliderMaximum(int32_t) override {}
-    void SetSliderValue(int32_t) override {}
-    void ShowMessage(const std::string&) override {}
-
-    std::map<Control, std::string> captions;
-};
+using FakeView = lintora::testing::FakeStudyView;
 
 // Words with serials first, first + step, ...
 std::vector<Word> Words(int count, int first = 1, int step = 1) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/text_encoding.h"
+#include "support/fake_study_view.h"
 #include "wordbank/word_bank_file.h"
 
 namespace lintora::exporting {
@@ -23,25 +24,7 @@ std::shared_ptr<wordbank::WordTable> Table(std::vector<Word> words) {
     return std::make_shared<wordbank::MemoryWordTable>(std::move(words));
 }
 
-class FakeView : public wordbank::StudyView {
-  public:
-    void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
-    std::string Caption(Control c) const override {
-        auto it = captions.find(c);
-        return it == captions.end() ? "" : it->second;
-    }
-    void SetEnabled(Control, bool) override {}
-    bool IsEnabled(Control) const override { return true; }
-    void SetVisible(Control, bool) override {}
-    void SetChecked(Control, bool) override {}
-    bool IsChecked(Control) const override { return false; }
-    void SetSliderMinimum(int32_t) override {}
-    void SetSliderMaximum(int32_t) override {}
-    void SetSliderValue(int32_t) override {}
-    void ShowMessage(const std::string&) override {}
-
-    std::map<Control, std::string> captions;
-};
+using FakeView = lintora::testing::FakeStudyView;
 
 class WordListFileTest : public ::testing::Test {
   protected:

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "card_test_support.h"
+#include "support/fake_study_view.h"
 #include "wordbank/word_bank_file.h"
 
 namespace lintora::cards {
@@ -21,25 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using wordbank::Control;
 
-class FakeView : public wordbank::StudyView {
-  public:
-    void SetCaption(Control c, const std::string& text) override { captions[c] = text; }
-    std::string Caption(Control c) const override {
-        auto it = captions.find(c);
-        return it == captions.end() ? "" : it->second;
-    }
-    void SetEnabled(Control, bool) override {}
-    bool IsEnabled(Control) const override { return true; }
-    void SetVisible(Control, bool) override {}
-    void SetChecked(Control, bool) override {}
-    bool IsChecked(Control) const override { return false; }
-    void SetSliderMinimum(int32_t) override {}
-    void SetSliderMaximum(int32_t) override {}
-    void SetSliderValue(int32_t) override {}
-    void ShowMessage(const std::string&) override {}
-
-    std::map<Control, std::string> captions;
-};
+using FakeView = lintora::testing::FakeStudyView;
 
 class Form2Test : public ::testing::Test {
   protected:
