@@ -52,6 +52,13 @@ public:
     Status WriteFlag(RowKey key, std::string_view flag) override {
         const int column = Column(kFieldFlag);
         if (column < 0) return Status::NotFound(path_ + ": the word table has no field [过滤]");
+        // The window writes the box back whenever it shows a word; an unchanged flag costs no
+        // disk write (and works on a bank that cannot be written).
+        std::string current;
+        LINTORA_RETURN_IF_ERROR(ReadField(key, kFieldFlag, &current));
+        if (current == flag && !row_.values[static_cast<size_t>(column)].is_null()) {
+            return Status::Ok();
+        }
         cached_ = false;
         return table_->UpdateText(jet::RowId::Unpack(key), column, flag);
     }

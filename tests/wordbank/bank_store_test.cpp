@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,19 @@ TEST_F(BankStoreTest, FlagChangesAreVisibleToMdbtools) {
     const std::string dump = ReadBytes(csv);
     // mdb-export prints an empty text like a null: nothing between the commas.
     EXPECT_NE(dump.find("5,\"dog\",\"dCg\",,\"0\""), std::string::npos) << dump;
+}
+
+TEST_F(BankStoreTest, WritingBackAnUnchangedFlagLeavesTheFileAlone) {
+    const std::string path = MakeBank("a.wrd", SampleWords());
+    const auto before = fs::last_write_time(path);
+    WordSet set;
+    ASSERT_TRUE(set.Open(WholeBankQuery(), ConnectionString(path)).ok());
+    fs::last_write_time(path, before - std::chrono::hours(1));  // any write would move it
+    const auto backdated = fs::last_write_time(path);
+    ASSERT_TRUE(set.SetNewWordFlag("0").ok());  // apple is "0" already
+    EXPECT_EQ(fs::last_write_time(path), backdated);
+    ASSERT_TRUE(set.SetNewWordFlag("1").ok());
+    EXPECT_NE(fs::last_write_time(path), backdated);
 }
 
 // Banks from older tools: the word table under its legacy name, flags empty or null.
