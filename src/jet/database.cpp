@@ -50,6 +50,24 @@ Status Table::Scan(const std::function<Status(const Row&)>& visit) const {
     });
 }
 
+Status Table::Scan(const std::vector<int>& columns,
+                   const std::function<Status(const Row&)>& visit) const {
+    std::vector<bool> wanted(def_->columns.size(), false);
+    for (int c : columns) {
+        if (c < 0 || static_cast<size_t>(c) >= wanted.size()) {
+            return Status::InvalidArgument("table \"" + def_->name + "\" has no column " +
+                                           std::to_string(c));
+        }
+        wanted[static_cast<size_t>(c)] = true;
+    }
+    RowScratch scratch;
+    Row row;
+    return ForEachRow(*file_, *def_, [&](RowId id, const RowSlot& slot) {
+        Status s = DecodeRow(*file_, *def_, id, slot, &scratch, &row, &wanted);
+        return s.ok() ? visit(row) : s;
+    });
+}
+
 Status Table::ReadAll(std::vector<Row>* rows) const {
     rows->clear();
     rows->reserve(def_->row_count < 1'000'000 ? def_->row_count : 0);

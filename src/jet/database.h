@@ -81,6 +81,10 @@ class Table {
     // moved row is reported at its home slot).  The Row is reused between calls.  A non-ok
     // status from visit stops the scan and is returned.
     Status Scan(const std::function<Status(const Row&)>& visit) const;
+    // The same, decoding only the listed columns (indexes into columns()); the other values
+    // read as NULL.  For queries that look at a few short columns of every row.
+    Status Scan(const std::vector<int>& columns,
+                const std::function<Status(const Row&)>& visit) const;
     Status ReadAll(std::vector<Row>* rows) const;
     Status ReadRow(RowId id, Row* row) const;
 

@@ -42,7 +42,7 @@ Status ForEachRow(const PageFile& file, const TableDef& def,
 }
 
 Status DecodeRow(const PageFile& file, const TableDef& def, RowId id, const RowSlot& slot,
-                 RowScratch* scratch, Row* row) {
+                 RowScratch* scratch, Row* row, const std::vector<bool>* wanted) {
     row->id = id;
     auto where = [&] {
         return "row " + std::to_string(id.slot) + " of table \"" + def.name + "\": ";
@@ -51,6 +51,10 @@ Status DecodeRow(const PageFile& file, const TableDef& def, RowId id, const RowS
     if (!s.ok()) return file.Corrupt(id.page, where() + s.message());
     row->values.resize(def.columns.size());
     for (size_t i = 0; i < def.columns.size(); ++i) {
+        if (wanted && !(*wanted)[i]) {
+            row->values[i].SetNull(def.columns[i].type);
+            continue;
+        }
         s = DecodeField(file, def.columns[i], slot.data(), scratch->fields[i], &row->values[i]);
         if (!s.ok()) return file.Corrupt(id.page, where() + s.message());
     }

@@ -25,9 +25,10 @@ struct RowScratch {
     std::vector<FieldExtent> fields;
 };
 
-// Decodes every column of one row into row->values (sized to def.columns); errors name the
-// page and the row.
+// Decodes the columns of one row into row->values (sized to def.columns); errors name the
+// page and the row.  With `wanted`, only the columns it marks are decoded, the others read as
+// NULL.
 Status DecodeRow(const PageFile& file, const TableDef& def, RowId id, const RowSlot& slot,
-                 RowScratch* scratch, Row* row);
+                 RowScratch* scratch, Row* row, const std::vector<bool>* wanted = nullptr);
 
 }  // namespace lintora::jet

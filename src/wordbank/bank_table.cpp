@@ -23,7 +23,11 @@ public:
         rows->clear();
         const int serial = Column(kFieldSerial);
         const int flag = Column(kFieldFlag);
-        return table_->Scan([&](const jet::Row& row) {
+        std::vector<int> columns;
+        for (int c : {serial, flag}) {
+            if (c >= 0) columns.push_back(c);
+        }
+        return table_->Scan(columns, [&](const jet::Row& row) {
             RowSummary summary;
             summary.key = row.id.Pack();
             if (serial >= 0) summary.serial = SerialOf(row.values[static_cast<size_t>(serial)]);
