@@ -22,26 +22,6 @@ StudyPlayer::StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view,
       hooks_(std::move(hooks)),
       step_interval_(kDefaultStepIntervalMs) {}
 
-StudyPlayer::DisplayMark StudyPlayer::MarkDisplay() const {
-    return DisplayMark{state_.mPosition, state_.mWordCount, view_.Caption(Control::Label5),
-                       view_.Caption(Control::Label7)};
-}
-
-bool StudyPlayer::DefinitionShown() {
-    DisplayMark now = MarkDisplay();
-    if (!(now == phase_mark_)) {
-        // Whoever showed this word emptied the definition first, so a caption means revealed.
-        definition_shown_ = !now.definition.empty();
-        phase_mark_ = std::move(now);
-    }
-    return definition_shown_;
-}
-
-void StudyPlayer::SetPhase(bool definition_shown) {
-    definition_shown_ = definition_shown;
-    phase_mark_ = MarkDisplay();
-}
-
 void StudyPlayer::SetIdleControls(bool idle) {
     view_.SetEnabled(Control::Check1, idle);
     view_.SetEnabled(Control::Tool1, idle);
@@ -53,11 +33,10 @@ void StudyPlayer::SetIdleControls(bool idle) {
 }
 
 void StudyPlayer::Timer1_Timer() {
-    if (!DefinitionShown()) {
+    if (!state_.mDefinitionShown) {
         // Even an unreadable or empty definition counts as this word's reveal step, so the loop
         // always moves on at the next tick.
         RevealDefinition(state_, view_);
-        SetPhase(true);
         return;
     }
     if (state_.mPosition <= state_.mWordCount) {
@@ -68,7 +47,6 @@ void StudyPlayer::Timer1_Timer() {
         if (state_.mPosition <= state_.mWordCount) view_.SetSliderValue(state_.mPosition);
         ShowCurrentRecord(state_, view_);
         SpeakWordOnDisplay(view_, speech_);
-        SetPhase(false);
     }
     if (state_.mPosition > state_.mWordCount) StopPlayback();
 }
@@ -83,7 +61,6 @@ void StudyPlayer::StopPlayback() {
     timers_.SetTimerEnabled(Timer::kTimer1, false);
     ShowFirstWord(state_, view_);
     clock_.Stop();
-    SetPhase(false);
 }
 
 void StudyPlayer::Toolbar1_ButtonClick(int index) {
@@ -119,7 +96,6 @@ void StudyPlayer::Play() {
     SetIdleControls(false);
     ShowFirstWord(state_, view_);
     SpeakWordOnDisplay(view_, speech_);
-    SetPhase(false);
     timers_.SetTimerEnabled(Timer::kTimer1, true);
     clock_.Start();
 }
@@ -130,9 +106,8 @@ void StudyPlayer::Step(int direction) {
         SpeakWordOnDisplay(view_, speech_);
     }
     if (state_.mWordCount == 0) return;  // nothing to show or move through
-    if (!DefinitionShown()) {
+    if (!state_.mDefinitionShown) {
         RevealDefinition(state_, view_);
-        SetPhase(true);
         return;
     }
     const bool can_move =
@@ -142,7 +117,6 @@ void StudyPlayer::Step(int direction) {
         state_.mPosition += direction;
         view_.SetSliderValue(state_.mPosition);
         ShowFirstWord(state_, view_);
-        SetPhase(false);
     }
     SpeakWordOnDisplay(view_, speech_);
 }

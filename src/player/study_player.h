@@ -28,8 +28,9 @@ struct PlayerHooks {
 
 // The study player: the timed show-reveal-advance loop, the toolbar commands and the speed box.
 // Every word takes two steps, first shown and spoken with its definition hidden, then with the
-// definition revealed.  The player keeps that phase itself, so a word with an empty definition
-// still takes exactly one reveal step.  All calls come from the user-interface thread.
+// definition revealed.  The phase is the shared mDefinitionShown, which every rule that shows a
+// word clears, so a word with an empty definition still takes exactly one reveal step.  All
+// calls come from the user-interface thread.
 class StudyPlayer {
   public:
     StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view, SpeechEngine& speech,
@@ -54,22 +55,9 @@ class StudyPlayer {
     int32_t step_interval() const { return step_interval_; }
 
   private:
-    // What the display showed when the player last set the phase; a difference means another
-    // rule (bank switch, range, recording) has put a new word on screen since.
-    struct DisplayMark {
-        int32_t position = 0;
-        int32_t word_count = 0;
-        std::string word;
-        std::string definition;
-        bool operator==(const DisplayMark&) const = default;
-    };
-
     void Play();
     void Step(int direction);
     void ApplyPendingRange();
-    bool DefinitionShown();
-    void SetPhase(bool definition_shown);
-    DisplayMark MarkDisplay() const;
     void SetIdleControls(bool idle);
     void TakeSpeed(std::string_view speed_text);
 
@@ -80,8 +68,6 @@ class StudyPlayer {
     StudyClock& clock_;
     PlayerHooks hooks_;
 
-    bool definition_shown_ = false;
-    DisplayMark phase_mark_;
     int32_t step_interval_;
     bool in_combo_rule_ = false;
 };

@@ -13,7 +13,8 @@ void ClearWordDisplay(wordbank::StudyView& view) {
     }
 }
 
-void ShowCurrentRecord(const wordbank::StudyState& state, wordbank::StudyView& view) {
+void ShowCurrentRecord(wordbank::StudyState& state, wordbank::StudyView& view) {
+    state.mDefinitionShown = false;
     std::string value;
     if (state.gWordSet.Field(wordbank::kFieldWord, &value).ok()) {
         view.SetCaption(Control::Label5, value);
@@ -31,12 +32,13 @@ void ShowCurrentRecord(const wordbank::StudyState& state, wordbank::StudyView& v
     }
 }
 
-void ShowFirstWord(const wordbank::StudyState& state, wordbank::StudyView& view) {
+void ShowFirstWord(wordbank::StudyState& state, wordbank::StudyView& view) {
     ClearWordDisplay(view);
     ShowCurrentRecord(state, view);
 }
 
-bool RevealDefinition(const wordbank::StudyState& state, wordbank::StudyView& view) {
+bool RevealDefinition(wordbank::StudyState& state, wordbank::StudyView& view) {
+    state.mDefinitionShown = true;
     std::string definition;
     if (!state.gWordSet.Field(wordbank::kFieldDefinition, &definition).ok()) return false;
     view.SetCaption(Control::Label7, definition);

@@ -14,15 +14,17 @@ namespace lintora::player {
 void ClearWordDisplay(wordbank::StudyView& view);
 
 // Shows the current record of the selection without its definition: word, phonetic with
-// brackets, Check2 from the flag.  A field that cannot be read (no current record) leaves its
-// control as it was.
-void ShowCurrentRecord(const wordbank::StudyState& state, wordbank::StudyView& view);
+// brackets, Check2 from the flag; mDefinitionShown becomes false.  A field that cannot be read
+// (no current record) leaves its control as it was.
+void ShowCurrentRecord(wordbank::StudyState& state, wordbank::StudyView& view);
 
 // Empties the display, then shows the current record (definition hidden, nothing spoken).
-void ShowFirstWord(const wordbank::StudyState& state, wordbank::StudyView& view);
+void ShowFirstWord(wordbank::StudyState& state, wordbank::StudyView& view);
 
-// Sets Label7 to the definition of the current record; false when it cannot be read.
-bool RevealDefinition(const wordbank::StudyState& state, wordbank::StudyView& view);
+// The reveal step: sets Label7 to the definition of the current record and mDefinitionShown to
+// true.  The step counts even when the field cannot be read (false then), so a word with an
+// unreadable or empty definition still takes exactly one reveal step.
+bool RevealDefinition(wordbank::StudyState& state, wordbank::StudyView& view);
 
 // Speaks Label5's caption, the only text the program ever speaks.
 void SpeakWordOnDisplay(const wordbank::StudyView& view, SpeechEngine& speech);

@@ -85,7 +85,6 @@ void RecordingPass::Command2_Click() {
 
     DisableControls();
     player::ShowFirstWord(state_, view_);
-    definition_shown_ = false;
 
     view_.SetCaption(Control::Label4, kClockZero);
     lrc_.Begin(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
@@ -108,9 +107,10 @@ void RecordingPass::Timer3_Timer() {
     // The clock timer may not have ticked since the last second turned over.
     view_.SetCaption(Control::Label4, ClockNow());
 
-    if (!definition_shown_) {
+    // The phase is the shared flag rather than the definition label, so a word with an empty
+    // definition still gets one line and the pass moves on.
+    if (!state_.mDefinitionShown) {
         player::RevealDefinition(state_, view_);
-        definition_shown_ = true;
         lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldDefinition));
         return;
     }
@@ -123,7 +123,6 @@ void RecordingPass::Timer3_Timer() {
     state_.mPosition += 1;
     view_.SetSliderValue(state_.mPosition);
     player::ShowCurrentRecord(state_, view_);
-    definition_shown_ = false;
     lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
     SpeakWord();
 }
@@ -147,12 +146,10 @@ void RecordingPass::Command1_Click() {
     state_.mPosition = 1;
     view_.SetSliderValue(1);
     player::ShowFirstWord(state_, view_);
-    definition_shown_ = false;
 }
 
 void RecordingPass::Abandon() {
     recording_ = false;
-    definition_shown_ = false;
 }
 
 }  // namespace lintora::recording

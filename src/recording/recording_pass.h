@@ -72,9 +72,6 @@ class RecordingPass {
     player::SpeechSynthesizer* synthesizer_ = nullptr;
 
     bool recording_ = false;
-    // The phase of the word on display.  Kept here rather than read from the definition label,
-    // so that a word with an empty definition still gets one line and the pass moves on.
-    bool definition_shown_ = false;
     int16_t record_limit_ = 0;
     int64_t clock_start_ms_ = 0;
     LrcText lrc_;

@@ -18,6 +18,10 @@ struct StudyState {
     int32_t mPosition = 0;      // 1-based position of the word on display
     int32_t mRangeEnd = 0;      // words in the whole bank, taken when it was opened
     bool mRangeChanged = false; // a range box was edited and not applied yet
+    // The word on display has had its definition revealed.  Every rule that shows a new word
+    // clears it and the reveal step sets it, so playback, stepping and recording share one
+    // two-phase rhythm whichever of them put the word on screen.
+    bool mDefinitionShown = false;
     std::string mBankFile;      // path of the bank whose marker byte is 1; empty before any
 };
 
