@@ -34,6 +34,7 @@ void BankSession::EnableBankControls() {
     view_.SetEnabled(Control::Command2, true);
     view_.SetEnabled(Control::MenuCards, true);
     view_.SetEnabled(Control::MenuWordList, true);
+    view_.SetEnabled(Control::MenuQuickMp3, true);
 }
 
 void BankSession::OpenWholeBank(const std::string& path) {

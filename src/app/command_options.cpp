@@ -22,6 +22,8 @@ std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, 
             if (!value(&options.program_dir)) return std::nullopt;
         } else if (option == "--bench-open") {
             if (!value(&options.bench_open)) return std::nullopt;
+        } else if (option == "--play") {
+            if (!value(&options.play)) return std::nullopt;
         } else if (option == "--startup-time") {
             options.startup_time = true;
         } else {

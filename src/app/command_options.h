@@ -15,6 +15,8 @@ struct CommandOptions {
                                 // instead of the executable's (measurements on made-up banks)
     QString bench_open;         // --bench-open FOLDER/BANK: print the milliseconds a tree click
                                 // takes to open that bank, then end
+    QString play;               // --play FOLDER/BANK: open that bank and press play, then run
+                                // as usual (processor use while playing)
 };
 
 // Nothing for an unknown option or a missing value; *error then says which.

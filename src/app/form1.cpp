@@ -13,35 +13,35 @@
 
 #include "app/click_label.h"
 #include "app/prompt.h"
+#include "cards/dialog/form2.h"
 #include "common/file_attributes.h"
+#include "player/study_clock.h"
+#include "player/study_player.h"
+#include "recording/recording_pass.h"
 #include "wordbank/phonetic.h"
 
 namespace lintora::app {
 
 using wordbank::Control;
 
-Form1::Form1(AppPaths paths, player::SpeechEngine& speech, QWidget* parent)
-    : QMainWindow(parent), paths_(std::move(paths)), speech_(speech) {
+Form1::Form1(AppPaths paths, player::SpeechEngine& speech, player::SpeechSynthesizer* synthesizer,
+             QWidget* parent)
+    : QMainWindow(parent), paths_(std::move(paths)), speech_(speech), synthesizer_(synthesizer) {
     SessionHooks hooks;
-    // The sound recorder arrives with the recording commands; until then nothing records, so
-    // there is nothing to stop.
-    hooks.stop_recorder = [] {};
+    hooks.stop_recorder = [this] { StopRecorderForBankSwitch(); };
     hooks.stop_timers = [this] {
-        timer1_.stop();
-        timer2_.stop();
-        timer3_.stop();
+        SetTimerEnabled(player::StudyTimers::Timer::kTimer1, false);
+        SetTimerEnabled(player::StudyTimers::Timer::kTimer2, false);
+        SetRecordingTimer(false);
     };
     hooks.speech = &speech_;
     session_ = std::make_unique<BankSession>(state_, *this, paths_.program_dir, std::move(hooks));
 
-    timer1_.setInterval(2000);
-    timer2_.setInterval(1);
-    timer3_.setInterval(2000);
-    timer4_.setInterval(1);
-
     BuildLayout();
     BuildMenus();
     WireRangeControls();
+    BuildPlayer();
+    BuildRecording();
 }
 
 Form1::~Form1() = default;
@@ -251,6 +251,8 @@ Form1::Handle Form1::HandleOf(Control control) const {
             return {nullptr, menu_cards_};
         case Control::MenuWordList:
             return {nullptr, menu_word_list_};
+        case Control::MenuQuickMp3:
+            return {nullptr, menu_quick_mp3_};
         default:
             return {};  // controls this window does not have
     }

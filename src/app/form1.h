@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "app/bank_session.h"
 #include "help/tips_dialog.h"
 #include "player/speech_engine.h"
+#include "player/speech_synthesizer.h"
+#include "player/study_timers.h"
+#include "recording/save_recording.h"
+#include "recording/sound_recorder.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
 
@@ -27,19 +32,37 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace lintora::cards {
+class Form2;
+}
+namespace lintora::player {
+class StudyClock;
+class StudyPlayer;
+}  // namespace lintora::player
+namespace lintora::recording {
+class RecordingPass;
+}
+
 namespace lintora::app {
 
 class ClickLabel;
 
 // The main window: bank tree, display panel, range and speed controls, slider, recording
 // buttons, help link, menus and toolbar.  It owns the shared study state and is the widget
-// front end (StudyView) that the rules drive; the rules themselves live in BankSession and the
-// player.  The window's handlers are split over form1_*.cpp by the part of the window they serve.
-class Form1 : public QMainWindow, public wordbank::StudyView {
+// front end (StudyView) that the rules drive; the rules themselves live in BankSession, the
+// player, the recording pass and the exports.  It also provides the timers the player switches
+// (StudyTimers) and the dialogs saving asks through (SavePrompt).  The window's handlers are
+// split over form1_*.cpp by the part of the window they serve.
+class Form1 : public QMainWindow,
+              public wordbank::StudyView,
+              public player::StudyTimers,
+              public recording::SavePrompt {
     Q_OBJECT
 
   public:
-    Form1(AppPaths paths, player::SpeechEngine& speech, QWidget* parent = nullptr);
+    // `synthesizer` gives the recordings their speech; without one they are silent.
+    Form1(AppPaths paths, player::SpeechEngine& speech,
+          player::SpeechSynthesizer* synthesizer = nullptr, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The window's load: centre on the screen, check the word folder (creating it after a
@@ -57,6 +80,34 @@ class Form1 : public QMainWindow, public wordbank::StudyView {
     void ExitProgram();   // "退出"
     void Label3_Click();  // the help link
 
+    // form1_player.cpp
+    void Toolbar1_ButtonClick(int index);  // 1 play, 2 stop, 4 back, 5 forward, 8 help
+    void Combo1_Click(const std::string& item);
+    void Combo1_Change();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    // form1_recording.cpp
+    void Command2_Click();  // "● 录制 MP3"
+    void Timer3_Timer();
+    void Command1_Click();  // "停止录制"
+    void Command3_Click();  // "保  存"
+    void QuickMp3();        // "快速生成 MP3"
+    // form1_exports.cpp
+    void MakeWordCards();  // "制作单词卡片"
+    void SaveWordList();   // "生成单词文本"
+
+    // The dialogs the window asks through, answered by tests instead of a learner.  An empty
+    // function leaves the real dialog in place.
+    struct DialogHooks {
+        // A save dialog with this filter, starting in `folder`; nothing when cancelled.
+        std::function<std::optional<std::string>(const std::string& filter,
+                                                 const std::string& folder)>
+            save_path;
+        std::function<bool(const std::string& question)> yes_no;
+        std::function<std::string(QWidget* owner)> choose_folder;  // the card dialog's "浏览"
+    };
+    void SetDialogHooksForTesting(DialogHooks hooks) { dialog_hooks_ = std::move(hooks); }
+
     // StudyView.
     void SetCaption(wordbank::Control control, const std::string& text) override;
     std::string Caption(wordbank::Control control) const override;
@@ -69,6 +120,15 @@ class Form1 : public QMainWindow, public wordbank::StudyView {
     void SetSliderMaximum(int32_t value) override;
     void SetSliderValue(int32_t value) override;
     void ShowMessage(const std::string& text) override;
+
+    // StudyTimers: Timer1 (playback step) and Timer2 (clock refresh).
+    void SetTimerEnabled(player::StudyTimers::Timer timer, bool enabled) override;
+    void SetStepInterval(int32_t milliseconds) override;
+
+    // SavePrompt.
+    std::optional<std::string> AskSavePath(const std::string& folder) override;
+    bool AskYesNo(const std::string& question) override;
+    void SetBusy(bool busy) override;
 
     wordbank::StudyState& state() { return state_; }
     const AppPaths& paths() const { return paths_; }
@@ -86,6 +146,11 @@ class Form1 : public QMainWindow, public wordbank::StudyView {
     QAction* ToolButton(int index) const { return tool_.at(index); }  // 1, 2, 4, 5, 8
     QAction* MenuCards() const { return menu_cards_; }
     QAction* MenuWordList() const { return menu_word_list_; }
+    QAction* MenuQuickMp3() const { return menu_quick_mp3_; }
+    cards::Form2* form2() const;  // the open card dialog, if any
+    const recording::SoundRecorder& recorder() const { return recorder_; }
+    recording::RecordingPass& pass() { return *pass_; }
+    recording::RecordingSaver& saver() { return *saver_; }
     QWidget* Line1() const { return line1_; }
     QTimer& Timer(int number);  // 1 to 4
 
@@ -120,11 +185,31 @@ class Form1 : public QMainWindow, public wordbank::StudyView {
     // form1_exit.cpp
     void RunCleanupOnce();
     void CentreOnScreen();
+    // form1_player.cpp
+    void BuildPlayer();
+    void SetRecordingTimer(bool running);
+    void RefreshStepTimer(QTimer& timer, bool enabled);
+    // form1_recording.cpp
+    void BuildRecording();
+    void StopRecorderForBankSwitch();
+    std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& folder);
 
     AppPaths paths_;
     player::SpeechEngine& speech_;
+    player::SpeechSynthesizer* synthesizer_;
     wordbank::StudyState state_;
     std::unique_ptr<BankSession> session_;
+    std::unique_ptr<player::StudyClock> clock_;
+    std::unique_ptr<player::StudyPlayer> player_;
+    recording::SoundRecorder recorder_;
+    std::unique_ptr<recording::RecordingPass> pass_;
+    std::unique_ptr<recording::RecordingSaver> saver_;
+    DialogHooks dialog_hooks_;
+    // Timer1 and Timer3 as the player and the recording pass see them: enabled, although an
+    // interval of 0 keeps the QTimer itself stopped (a zero QTimer would fire continuously).
+    bool timer1_enabled_ = false;
+    bool timer3_enabled_ = false;
+    int32_t step_interval_ms_ = 0;
     std::string phonetic_codes_;  // Label6 as stored; the label shows it as IPA
     bool cleaned_up_ = false;
 
@@ -154,11 +239,13 @@ class Form1 : public QMainWindow, public wordbank::StudyView {
     ClickLabel* label3_ = nullptr;
     QAction* menu_cards_ = nullptr;
     QAction* menu_word_list_ = nullptr;
+    QAction* menu_quick_mp3_ = nullptr;
     QTimer timer1_;
     QTimer timer2_;
     QTimer timer3_;
     QTimer timer4_;
     QPointer<help::Form3> form3_;
+    QPointer<cards::Form2> form2_;
 };
 
 }  // namespace lintora::app

@@ -5,14 +5,18 @@
 #include "app/exit_cleanup.h"
 #include "app/form1.h"
 #include "help/tips_dialog.h"
+#include "recording/save_recording.h"
+#include "recording/sound_recorder.h"
 
 namespace lintora::app {
 
 void Form1::RunCleanupOnce() {
     if (cleaned_up_) return;
     cleaned_up_ = true;
-    // Until the sound recorder is wired in, nothing is open to close.
-    RunExitCleanup(state_, paths_.sys_dir, [] {});
+    // A save in progress completes first, so its scratch files are not deleted under it.
+    saver_->FinishNow();
+    RunExitCleanup(state_, paths_.sys_dir,
+                   [this] { recording::DiscardRecording(recorder_, paths_.sys_dir); });
 }
 
 void Form1::ExitProgram() {

@@ -138,6 +138,10 @@ void Form1::BuildRangeRow(QWidget* container) {
     combo1_->setEditable(true);
     combo1_->addItems({"1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0"});
     combo1_->setCurrentIndex(2);  // "2.0"
+    // The speed rule sees exactly what was typed: no completion from the list, and Enter adds
+    // no item to it.
+    combo1_->setCompleter(nullptr);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
 
     check1_ = new QCheckBox("仅显示生词", container);
     Place(check1_, 5940, 4100, 1215, 255);

@@ -20,6 +20,13 @@ void Form1::BuildMenus() {
     menu_word_list_ = file->addAction("生成单词文本");
     menu_word_list_->setShortcut(QKeySequence("Ctrl+T"));
     menu_word_list_->setEnabled(false);
+    connect(menu_cards_, &QAction::triggered, this, &Form1::MakeWordCards);
+    connect(menu_word_list_, &QAction::triggered, this, &Form1::SaveWordList);
+    // Renders the recording straight to a file, without playing it; available whenever the
+    // word list is.
+    menu_quick_mp3_ = file->addAction("快速生成 MP3");
+    menu_quick_mp3_->setEnabled(false);
+    connect(menu_quick_mp3_, &QAction::triggered, this, &Form1::QuickMp3);
     file->addSeparator();
     QAction* download = file->addAction("词库下载");
     download->setShortcut(QKeySequence("Ctrl+W"));
@@ -74,9 +81,9 @@ void Form1::BuildToolbar(QWidget* frame) {
         tool_[button.index] =
             toolbar1_->addAction(ArtIcon(button.image, QSize(32, 32)), button.caption);
     }
-    // Nothing plays before a bank is open; stop has nothing to stop.
+    // Nothing plays before a bank is open; stop has nothing to stop.  The clicks go to the
+    // player (form1_player.cpp).
     tool_[2]->setEnabled(false);
-    connect(tool_[8], &QAction::triggered, this, [] { help::OpenOnlineHelpPage(); });
 }
 
 }  // namespace lintora::app

@@ -6,9 +6,10 @@
 #include "app/app_paths.h"
 #include "app/command_options.h"
 #include "app/form1.h"
-#include "app/null_speech.h"
 #include "app/startup.h"
 #include "app/window_checks.h"
+#include "player/espeak_speech_engine.h"
+#include "player/study_player.h"
 
 namespace {
 
@@ -65,8 +66,17 @@ int main(int argc, char** argv) {
 
     lintora::app::AppPaths paths = lintora::app::DefaultAppPaths();
     if (!options->program_dir.isEmpty()) paths.program_dir = options->program_dir.toStdString();
-    lintora::app::NullSpeechEngine speech;
-    auto form1 = lintora::app::RunStartup(paths, speech, {.show_tips = !checking});
+    // Without speech data or a sound device the engine stays silent and all else works.
+    lintora::player::EspeakSpeechEngine speech;
+    auto form1 = lintora::app::RunStartup(paths, speech, &speech,
+                                          {.show_tips = !checking && options->play.isEmpty()});
     if (checking) return RunCheck(*options, *form1, since_start);
+    if (!options->play.isEmpty()) {
+        if (!lintora::app::ClickBankNode(*form1, options->play)) {
+            std::fprintf(stderr, "lintora: no bank node '%s'\n", qPrintable(options->play));
+            return 1;
+        }
+        form1->Toolbar1_ButtonClick(lintora::player::kButtonPlay);
+    }
     return QApplication::exec();
 }

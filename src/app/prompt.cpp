@@ -17,7 +17,7 @@ void ShowPrompt(QWidget* owner, const QString& text) {
         PromptHook()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, "提示", text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, kPromptTitle, text, QMessageBox::Ok, owner);
     box.exec();
 }
 

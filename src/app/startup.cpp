@@ -14,6 +14,7 @@ namespace lintora::app {
 static constexpr char kNewBanksFolder[] = "新增词库";
 
 std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& speech,
+                                  player::SpeechSynthesizer* synthesizer,
                                   const StartupOptions& options) {
     (void)MakePrivateFolder(paths.sys_dir);
     (void)MakePrivateFolder(paths.temp_dir);
@@ -29,7 +30,7 @@ std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& s
     speech.Register(player::kRegisterText, player::kRegisterText);
     speech.SetSpeed(player::kStartSpeed);
 
-    auto form1 = std::make_unique<Form1>(paths, speech);
+    auto form1 = std::make_unique<Form1>(paths, speech, synthesizer);
     form1->Load();
     if (options.show_tips && !help::TipsMarkerExists(paths.sys_dir)) form1->OpenTipsDialog();
     form1->show();

@@ -4,6 +4,7 @@
 
 #include "app/app_paths.h"
 #include "player/speech_engine.h"
+#include "player/speech_synthesizer.h"
 
 namespace lintora::app {
 
@@ -16,8 +17,10 @@ struct StartupOptions {
 // The program's start-up: prepares the private folders and the fonts, makes sure the word
 // folder exists (after telling the learner), registers with the speech engine, loads the main
 // window, opens the tips dialog unless its marker exists, and shows the main window.  Each step
-// that fails is skipped and the next one runs.
+// that fails is skipped and the next one runs.  `synthesizer` gives the recordings their speech
+// (usually the same engine); without one they are silent.
 std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& speech,
+                                  player::SpeechSynthesizer* synthesizer = nullptr,
                                   const StartupOptions& options = {});
 
 }  // namespace lintora::app

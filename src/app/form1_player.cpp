@@ -1,0 +1,102 @@
+// The study player in the window: toolbar, speed box, the playback and clock timers.
+#include <QAction>
+#include <QComboBox>
+
+#include "app/form1.h"
+#include "help/web_links.h"
+#include "player/speed_box.h"
+#include "player/study_clock.h"
+#include "player/study_player.h"
+#include "recording/recording_pass.h"
+
+namespace lintora::app {
+
+void Form1::BuildPlayer() {
+    step_interval_ms_ = player::kDefaultStepIntervalMs;
+    timer1_.setInterval(step_interval_ms_);
+    timer3_.setInterval(step_interval_ms_);
+    // Often enough to show every second; a 1 ms refresh would keep a processor core busy.
+    timer2_.setInterval(player::kClockRefreshMs);
+
+    clock_ = std::make_unique<player::StudyClock>(*this, *this);
+    player::PlayerHooks hooks;
+    hooks.apply_range = [this] { ApplyRange(); };
+    hooks.open_help_page = [] { help::OpenOnlineHelpPage(); };
+    player_ = std::make_unique<player::StudyPlayer>(state_, *this, speech_, *this, *clock_,
+                                                    std::move(hooks));
+
+    for (int index : {player::kButtonPlay, player::kButtonStop, player::kButtonBack,
+                      player::kButtonForward, player::kButtonHelp}) {
+        connect(tool_[index], &QAction::triggered, this,
+                [this, index] { Toolbar1_ButtonClick(index); });
+    }
+    connect(combo1_, &QComboBox::activated, this,
+            [this](int item) { Combo1_Click(combo1_->itemText(item).toStdString()); });
+    connect(combo1_, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
+    connect(&timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(&timer2_, &QTimer::timeout, this, &Form1::Timer2_Timer);
+}
+
+void Form1::Toolbar1_ButtonClick(int index) {
+    player_->Toolbar1_ButtonClick(index);
+}
+
+void Form1::Combo1_Click(const std::string& item) {
+    player_->Combo1_Click(item);
+}
+
+void Form1::Combo1_Change() {
+    player_->Combo1_Change();
+}
+
+void Form1::Timer1_Timer() {
+    player_->Timer1_Timer();
+}
+
+void Form1::Timer2_Timer() {
+    // While recording, the label shows the second the next lyrics line will carry.
+    if (pass_ && pass_->recording()) {
+        SetCaption(wordbank::Control::Label4, pass_->ClockNow());
+        return;
+    }
+    player_->Timer2_Timer();
+}
+
+void Form1::SetTimerEnabled(player::StudyTimers::Timer timer, bool enabled) {
+    if (timer == player::StudyTimers::Timer::kTimer2) {
+        if (!enabled) {
+            timer2_.stop();
+        } else if (!timer2_.isActive()) {
+            timer2_.start();
+        }
+        return;
+    }
+    timer1_enabled_ = enabled;
+    RefreshStepTimer(timer1_, timer1_enabled_);
+}
+
+void Form1::SetStepInterval(int32_t milliseconds) {
+    step_interval_ms_ = milliseconds;
+    // A running QTimer counts its next step from now; a stopped one keeps its new interval.
+    if (milliseconds > 0) {
+        timer1_.setInterval(milliseconds);
+        timer3_.setInterval(milliseconds);
+    }
+    RefreshStepTimer(timer1_, timer1_enabled_);
+    RefreshStepTimer(timer3_, timer3_enabled_);
+}
+
+void Form1::SetRecordingTimer(bool running) {
+    timer3_enabled_ = running;
+    RefreshStepTimer(timer3_, timer3_enabled_);
+}
+
+void Form1::RefreshStepTimer(QTimer& timer, bool enabled) {
+    if (!enabled || step_interval_ms_ <= 0) {
+        timer.stop();
+    } else if (!timer.isActive()) {
+        timer.start();
+    }
+}
+
+}  // namespace lintora::app

@@ -1,0 +1,114 @@
+// Recording in the window: the record, stop and save buttons, Timer3, the quick render command
+// and the dialogs saving asks through.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/form1.h"
+#include "app/prompt.h"
+#include "player/study_clock.h"
+#include "player/study_player.h"
+#include "recording/recording_pass.h"
+#include "recording/recording_selection.h"
+
+namespace lintora::app {
+
+using wordbank::Control;
+
+namespace {
+constexpr char kMp3Filter[] = "mp3(*.mp3)";
+constexpr char kSaveTitle[] = "保存";
+}  // namespace
+
+void Form1::BuildRecording() {
+    recording::RecordingHooks hooks;
+    hooks.apply_range = [this] { ApplyRange(); };
+    hooks.stop_playback_timer = [this] {
+        SetTimerEnabled(player::StudyTimers::Timer::kTimer1, false);
+    };
+    hooks.set_step_timer = [this](bool running) { SetRecordingTimer(running); };
+    hooks.start_clock = [this](int64_t) { clock_->Start(); };
+    hooks.stop_clock = [this] { clock_->Stop(); };
+    pass_ = std::make_unique<recording::RecordingPass>(state_, *this, recorder_, paths_.sys_dir,
+                                                       std::move(hooks));
+    pass_->SetSpeech(&speech_, synthesizer_);
+    saver_ = std::make_unique<recording::RecordingSaver>(paths_.sys_dir, *this, *this, recorder_);
+
+    connect(command2_, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(command1_, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(command3_, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(&timer3_, &QTimer::timeout, this, &Form1::Timer3_Timer);
+}
+
+void Form1::Command2_Click() {
+    pass_->Command2_Click();
+}
+
+void Form1::Timer3_Timer() {
+    pass_->Timer3_Timer();
+}
+
+void Form1::Command1_Click() {
+    pass_->Command1_Click();
+}
+
+void Form1::Command3_Click() {
+    saver_->Command3_Click(pass_->lrc().text());
+}
+
+void Form1::QuickMp3() {
+    std::vector<recording::RecordingWord> words;
+    if (!recording::CollectRecordingWords(
+             state_, *this, [this] { ApplyRange(); }, &words)
+             .ok()) {
+        return;  // an empty selection: nothing to render, as the record button does nothing
+    }
+    // At the interval 0 a pass never steps, so there is no recording to render either.
+    const int32_t interval = player_->step_interval();
+    if (interval <= 0) return;
+    saver_->QuickRender(std::move(words), interval, synthesizer_);
+}
+
+void Form1::StopRecorderForBankSwitch() {
+    recording::StopRecorder(recorder_, paths_.sys_dir);
+    if (pass_ && pass_->recording()) {
+        pass_->Abandon();
+        // The bank switch re-enables the other controls a recording locked; these two it does
+        // not know about.
+        SetEnabled(Control::Combo1, true);
+        SetEnabled(Control::Check2, true);
+    }
+}
+
+std::optional<std::string> Form1::AskSaveFile(const std::string& filter,
+                                              const std::string& folder) {
+    if (dialog_hooks_.save_path) return dialog_hooks_.save_path(filter, folder);
+    // Names are taken as typed: the extension is appended by the caller, and an existing file
+    // is asked about there.
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, kSaveTitle, QString::fromStdString(folder), QString::fromStdString(filter), nullptr,
+        QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+std::optional<std::string> Form1::AskSavePath(const std::string& folder) {
+    return AskSaveFile(kMp3Filter, folder);
+}
+
+bool Form1::AskYesNo(const std::string& question) {
+    if (dialog_hooks_.yes_no) return dialog_hooks_.yes_no(question);
+    return QMessageBox::question(this, kPromptTitle, QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void Form1::SetBusy(bool busy) {
+    // Over the main window only, and not modal: the learner may go on studying meanwhile.
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+}  // namespace lintora::app
