@@ -1,4 +1,5 @@
-// The program `lintora` measured as the learner meets it, on the offscreen platform:
+// The program `lintora` measured as the learner meets it, on the offscreen platform (or the one
+// QT_QPA_PLATFORM names, e.g. xcb under Xvfb):
 //   StartupToWindowShown   process start until the main window is shown (the program's own
 //                          clock), with the process's peak memory as a counter;
 //   OpenTenThousandWordBank a click on the node of a 10,000-word bank until its first word is
@@ -67,9 +68,11 @@ RunResult RunProgram(const std::vector<std::string>& options) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    std::vector<std::string> env_strings = {"QT_QPA_PLATFORM=offscreen",
-                                            "XDG_DATA_HOME=" + (dir / "data").string(),
-                                            "XDG_RUNTIME_DIR=" + (dir / "run").string()};
+    // The caller's platform when it names one (xcb under Xvfb), offscreen otherwise.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::vector<std::string> env_strings = {
+        std::string("QT_QPA_PLATFORM=") + (platform && *platform ? platform : "offscreen"),
+        "XDG_DATA_HOME=" + (dir / "data").string(), "XDG_RUNTIME_DIR=" + (dir / "run").string()};
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("QT_QPA_PLATFORM=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&

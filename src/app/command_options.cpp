@@ -24,6 +24,15 @@ std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, 
             if (!value(&options.bench_open)) return std::nullopt;
         } else if (option == "--play") {
             if (!value(&options.play)) return std::nullopt;
+        } else if (option == "--quit-after") {
+            QString seconds;
+            if (!value(&seconds)) return std::nullopt;
+            bool ok = false;
+            options.quit_after_s = seconds.toInt(&ok);
+            if (!ok || options.quit_after_s <= 0) {
+                *error = "--quit-after needs a positive number of seconds";
+                return std::nullopt;
+            }
         } else if (option == "--startup-time") {
             options.startup_time = true;
         } else {

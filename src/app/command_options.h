@@ -17,6 +17,7 @@ struct CommandOptions {
                                 // takes to open that bank, then end
     QString play;               // --play FOLDER/BANK: open that bank and press play, then run
                                 // as usual (processor use while playing)
+    int quit_after_s = 0;       // --quit-after SECONDS: leave through the exit command then
 };
 
 // Nothing for an unknown option or a missing value; *error then says which.

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         form1->Toolbar1_ButtonClick(lintora::player::kButtonPlay);
+    }
+    if (options->quit_after_s > 0) {
+        QTimer::singleShot(options->quit_after_s * 1000, form1.get(),
+                           [&form1] { form1->ExitProgram(); });
     }
     return QApplication::exec();
 }
