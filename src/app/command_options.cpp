@@ -33,6 +33,8 @@ std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, 
                 *error = "--quit-after needs a positive number of seconds";
                 return std::nullopt;
             }
+        } else if (option == "--file-menu") {
+            options.file_menu = true;
         } else if (option == "--startup-time") {
             options.startup_time = true;
         } else {

@@ -10,6 +10,7 @@ namespace lintora::app {
 struct CommandOptions {
     QString screenshot_file;    // --screenshot FILE: save the main window as a picture and end
     QString bank;               // --bank FOLDER/BANK: the bank opened for the screenshot
+    bool file_menu = false;     // --file-menu: the screenshot shows the menu "文件(F)" open
     bool startup_time = false;  // --startup-time: print the milliseconds to the shown window
     QString program_dir;        // --program-dir DIR: the folder whose "word" folder is read,
                                 // instead of the executable's (measurements on made-up banks)

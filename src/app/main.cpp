@@ -38,7 +38,10 @@ int RunCheck(const lintora::app::CommandOptions& options, lintora::app::Form1& f
             std::fprintf(stderr, "lintora: no bank node '%s'\n", qPrintable(options.bank));
             return 1;
         }
-        if (!SaveWindowPicture(form1, options.screenshot_file)) {
+        const bool saved = options.file_menu
+                               ? SaveWindowPictureWithFileMenu(form1, options.screenshot_file)
+                               : SaveWindowPicture(form1, options.screenshot_file);
+        if (!saved) {
             std::fprintf(stderr, "lintora: %s: cannot save the picture\n",
                          qPrintable(options.screenshot_file));
             return 1;

@@ -1,7 +1,10 @@
 #include "app/window_checks.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "app/form1.h"
@@ -32,6 +35,23 @@ bool ClickBankNode(Form1& form1, const QString& folder_and_bank) {
 bool SaveWindowPicture(Form1& form1, const QString& file) {
     QApplication::processEvents();
     return form1.grab().save(file);
+}
+
+bool SaveWindowPictureWithFileMenu(Form1& form1, const QString& file) {
+    QMenuBar* bar = form1.menuBar();
+    if (bar->actions().isEmpty() || !form1.screen()) return false;
+    QAction* file_menu = bar->actions().first();
+    bar->setActiveAction(file_menu);
+    QApplication::processEvents();
+    QRect area = form1.frameGeometry();
+    if (file_menu->menu() && file_menu->menu()->isVisible()) {
+        area = area.united(file_menu->menu()->geometry());
+    }
+    const QRect screen = form1.screen()->geometry();
+    const QPixmap picture = form1.screen()->grabWindow(
+        0, area.x() - screen.x(), area.y() - screen.y(), area.width(), area.height());
+    file_menu->menu()->hide();
+    return picture.save(file);
 }
 
 }  // namespace lintora::app

@@ -14,4 +14,8 @@ bool ClickBankNode(Form1& form1, const QString& folder_and_bank);
 // False when the picture cannot be written.
 bool SaveWindowPicture(Form1& form1, const QString& file);
 
+// The same with the menu "文件(F)" dropped down: the screen around the window, so the menu's
+// own window is in the picture too.
+bool SaveWindowPictureWithFileMenu(Form1& form1, const QString& file);
+
 }  // namespace lintora::app
