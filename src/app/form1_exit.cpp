@@ -4,7 +4,6 @@
 
 #include "app/exit_cleanup.h"
 #include "app/form1.h"
-#include "cards/dialog/form2.h"
 #include "help/tips_dialog.h"
 #include "recording/save_recording.h"
 #include "recording/sound_recorder.h"
@@ -28,7 +27,6 @@ void Form1::ExitProgram() {
 void Form1::closeEvent(QCloseEvent* event) {
     RunCleanupOnce();
     if (form3_) form3_->close();
-    if (form2_) form2_->close();
     event->accept();  // the close is never cancelled
     QCoreApplication::quit();
 }
