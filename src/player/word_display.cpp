@@ -1,10 +1,24 @@
 #include "player/word_display.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace lintora::player {
 
 using wordbank::Control;
+
+std::optional<int16_t> FlagNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const double rounded = std::nearbyint(number);  // halves go to the even neighbour
+    if (rounded < -32768 || rounded > 32767) return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
 
 void ClearWordDisplay(wordbank::StudyView& view) {
     for (Control label :
@@ -27,8 +41,9 @@ void ShowCurrentRecord(wordbank::StudyState& state, wordbank::StudyView& view) {
         view.SetCaption(Control::Label9, "]");
     }
     if (state.gWordSet.Field(wordbank::kFieldFlag, &value).ok()) {
-        // The flag is stored as text; "1" marks a new word, anything else reads as unmarked.
-        view.SetChecked(Control::Check2, value == "1");
+        // The flag is text read as a number; an empty or non-numeric flag (older banks) leaves
+        // the box as it was, so the box never writes a made-up mark back into such a word.
+        if (const auto flag = FlagNumber(value)) view.SetChecked(Control::Check2, *flag != 0);
     }
 }
 

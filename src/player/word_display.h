@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "player/speech_engine.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
@@ -9,6 +13,10 @@ namespace lintora::player {
 // The word display of the main window: Label5 word, Label6 phonetic, Label8/Label9 brackets
 // (shown only around a non-empty phonetic; the view places Label9), Label7 definition, Check2
 // the new-word flag.  Every rule that puts a word on screen goes through these functions.
+
+// The new-word flag as the box reads it: the text as a 16-bit number (blanks around it allowed,
+// halves rounded to even); nothing for an empty or non-numeric text or one out of range.
+std::optional<int16_t> FlagNumber(std::string_view text);
 
 // Empties the captions of Label5, Label6, Label7, Label8 and Label9.
 void ClearWordDisplay(wordbank::StudyView& view);

@@ -309,6 +309,24 @@ TEST(StudyPlayerTest, WordDisplayShowsBracketsAndFlagOnlyFromTheRecord) {
     EXPECT_FALSE(rig.view.IsChecked(Control::Check2));
 }
 
+TEST(WordDisplayTest, FlagThatIsNoNumberLeavesTheNewWordBoxAsItWas) {
+    EXPECT_EQ(FlagNumber("1"), 1);
+    EXPECT_EQ(FlagNumber(" 0 "), 0);
+    EXPECT_EQ(FlagNumber("2.5"), 2);
+    EXPECT_EQ(FlagNumber(""), std::nullopt);
+    EXPECT_EQ(FlagNumber("yes"), std::nullopt);
+    EXPECT_EQ(FlagNumber("40000"), std::nullopt);
+    for (const bool ticked : {false, true}) {
+        std::vector<Word> words = Words(1);
+        words[0].flag = "";
+        Rig rig(words);
+        rig.view.SetChecked(Control::Check2, ticked);
+        ShowFirstWord(rig.state, rig.view);
+        EXPECT_EQ(rig.view.IsChecked(Control::Check2), ticked);
+        EXPECT_EQ(rig.view.Caption(Control::Label5), "w1");
+    }
+}
+
 TEST(StudyPlayerTest, HelpOpensThePageAndUnknownButtonsDoNothing) {
     Rig rig(Words(2));
     const FakeView before = rig.view;
