@@ -9,59 +9,12 @@
 
 #include "player/speech_engine.h"
 #include "player/study_timers.h"
+#include "support/fake_study_view.h"
 #include "wordbank/study_view.h"
 
 namespace lintora::player::testing {
 
-// The main window's controls as plain values.
-class FakeView : public wordbank::StudyView {
-  public:
-    void SetCaption(wordbank::Control control, const std::string& text) override {
-        captions[control] = text;
-        if (control == wordbank::Control::Combo1 && on_combo_change) on_combo_change();
-    }
-    std::string Caption(wordbank::Control control) const override {
-        auto it = captions.find(control);
-        return it == captions.end() ? std::string() : it->second;
-    }
-    void SetEnabled(wordbank::Control control, bool enabled) override {
-        enabled_[control] = enabled;
-    }
-    bool IsEnabled(wordbank::Control control) const override {
-        auto it = enabled_.find(control);
-        return it != enabled_.end() && it->second;
-    }
-    void SetVisible(wordbank::Control control, bool visible) override {
-        visible_[control] = visible;
-    }
-    void SetChecked(wordbank::Control control, bool checked) override {
-        checked_[control] = checked;
-    }
-    bool IsChecked(wordbank::Control control) const override {
-        auto it = checked_.find(control);
-        return it != checked_.end() && it->second;
-    }
-    void SetSliderMinimum(int32_t value) override { slider_min = value; }
-    void SetSliderMaximum(int32_t value) override { slider_max = value; }
-    void SetSliderValue(int32_t value) override { slider_value = value; }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    bool operator==(const FakeView& other) const {
-        return captions == other.captions && enabled_ == other.enabled_ &&
-               visible_ == other.visible_ && checked_ == other.checked_ &&
-               slider_min == other.slider_min && slider_max == other.slider_max &&
-               slider_value == other.slider_value && messages == other.messages;
-    }
-
-    std::map<wordbank::Control, std::string> captions;
-    int32_t slider_min = 0, slider_max = 0, slider_value = 0;
-    std::vector<std::string> messages;
-    // The speed box reports its own text changes, as the window's box does.
-    std::function<void()> on_combo_change;
-
-  private:
-    std::map<wordbank::Control, bool> enabled_, visible_, checked_;
-};
+using FakeView = ::lintora::testing::FakeStudyView;
 
 // Records what would have been spoken, in order.
 class RecordingSpeech : public SpeechEngine {

@@ -54,7 +54,9 @@ TEST(SpeedBoxTest, ComboRulesTable) {
         StudyClock clock(view, timers);
         StudyPlayer player(state, view, speech, timers, clock, {});
         // The box reports every change of its text, also those the rules make.
-        view.on_combo_change = [&] { player.Combo1_Change(); };
+        view.on_caption = [&](wordbank::Control c) {
+            if (c == wordbank::Control::Combo1) player.Combo1_Change();
+        };
         player.Combo1_Click("3.0");
         ASSERT_EQ(timers.interval_ms, 3000);
         if (c.picked) {

@@ -341,7 +341,9 @@ TEST(StudyPlayerTest, HelpOpensThePageAndUnknownButtonsDoNothing) {
 
 TEST(StudyPlayerTest, SpeedChangeWhilePlayingOnlyChangesLaterSteps) {
     Rig rig(Words(5));
-    rig.view.on_combo_change = [&] { rig.player.Combo1_Change(); };
+    rig.view.on_caption = [&](Control c) {
+        if (c == Control::Combo1) rig.player.Combo1_Change();
+    };
     rig.Press(kButtonPlay);
     rig.RunUntil(2'500);
     rig.player.Combo1_Click("1.0");

@@ -15,6 +15,7 @@
 #include "player/speech_synthesizer.h"
 #include "recording/millisecond_clock.h"
 #include "recording/wav_writer.h"
+#include "support/fake_study_view.h"
 #include "wordbank/study_view.h"
 #include "wordbank/word_table.h"
 
@@ -30,48 +31,16 @@ struct ManualClock {
 
 // The main window's controls as plain values.  Setting Text1 or Text2 counts as a range edit,
 // as the window's change rule makes it.
-class FakeView : public wordbank::StudyView {
+class FakeView : public ::lintora::testing::FakeStudyView {
   public:
-    explicit FakeView(bool* range_changed = nullptr) : range_changed_(range_changed) {}
-
-    void SetCaption(wordbank::Control control, const std::string& text) override {
-        captions[control] = text;
-        if (range_changed_ != nullptr &&
-            (control == wordbank::Control::Text1 || control == wordbank::Control::Text2)) {
-            *range_changed_ = true;
-        }
+    explicit FakeView(bool* range_changed = nullptr) {
+        if (range_changed == nullptr) return;
+        on_caption = [range_changed](wordbank::Control control) {
+            if (control == wordbank::Control::Text1 || control == wordbank::Control::Text2) {
+                *range_changed = true;
+            }
+        };
     }
-    std::string Caption(wordbank::Control control) const override {
-        auto it = captions.find(control);
-        return it == captions.end() ? std::string() : it->second;
-    }
-    void SetEnabled(wordbank::Control control, bool enabled) override {
-        enabled_[control] = enabled;
-    }
-    bool IsEnabled(wordbank::Control control) const override {
-        auto it = enabled_.find(control);
-        return it != enabled_.end() && it->second;
-    }
-    void SetVisible(wordbank::Control, bool) override {}
-    void SetChecked(wordbank::Control control, bool checked) override {
-        checked_[control] = checked;
-    }
-    bool IsChecked(wordbank::Control control) const override {
-        auto it = checked_.find(control);
-        return it != checked_.end() && it->second;
-    }
-    void SetSliderMinimum(int32_t value) override { slider_min = value; }
-    void SetSliderMaximum(int32_t value) override { slider_max = value; }
-    void SetSliderValue(int32_t value) override { slider_value = value; }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-    std::map<wordbank::Control, std::string> captions;
-    int32_t slider_min = 0, slider_max = 0, slider_value = 0;
-    std::vector<std::string> messages;
-
-  private:
-    bool* range_changed_;
-    std::map<wordbank::Control, bool> enabled_, checked_;
 };
 
 // Speech that is easy to find in a decoded signal: a steady tone burst per word, a different
