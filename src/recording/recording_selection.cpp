@@ -6,12 +6,19 @@ namespace lintora::recording {
 
 using wordbank::Control;
 
+namespace {
+
+void ApplyPendingRange(wordbank::StudyState& state, const std::function<void()>& apply_range) {
+    if (!state.mRangeChanged) return;
+    if (apply_range) apply_range();
+    state.mRangeChanged = false;
+}
+
+}  // namespace
+
 int16_t TakeRecordingRange(wordbank::StudyState& state, wordbank::StudyView& view,
                            const std::function<void()>& apply_range) {
-    if (state.mRangeChanged) {
-        if (apply_range) apply_range();
-        state.mRangeChanged = false;
-    }
+    ApplyPendingRange(state, apply_range);
     if (state.mWordCount <= 0) return 0;
     int16_t limit = 0;
     (void)state.gWordSet.MoveFirst();
@@ -32,6 +39,8 @@ int16_t TakeRecordingRange(wordbank::StudyState& state, wordbank::StudyView& vie
 Status CollectRecordingWords(wordbank::StudyState& state, wordbank::StudyView& view,
                              const std::function<void()>& apply_range,
                              std::vector<RecordingWord>* words) {
+    // Applying the range puts a new word on display, so the cursor is noted after it.
+    ApplyPendingRange(state, apply_range);
     const int32_t on_display = state.gWordSet.Position();
     const int16_t limit = TakeRecordingRange(state, view, apply_range);
     words->clear();

@@ -202,6 +202,25 @@ TEST_F(RecordingPassTest, TheQuickRenderTakesTheSameWordsAndLeavesTheDisplayedWo
     EXPECT_EQ(state_.gWordSet.Position(), 6);
     EXPECT_FALSE(recorder_.is_open());
 
+    // A pending range edit puts the first word of the new range on display; the cursor stays
+    // with that word, not with the one shown before.
+    state_.mRangeChanged = true;
+    auto apply_range = [this] {
+        ASSERT_TRUE(state_.gWordSet
+                        .Open(wordbank::RangeQuery(4, 6),
+                              std::make_shared<wordbank::MemoryWordTable>(words_))
+                        .ok());
+        state_.mWordCount = state_.gWordSet.RecordCount();
+        state_.mPosition = 1;
+    };
+    ASSERT_TRUE(CollectRecordingWords(state_, view_, apply_range, &words).ok());
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].word, words_[3].word);
+    EXPECT_EQ(state_.gWordSet.Position(), 0);
+    std::string word;
+    ASSERT_TRUE(state_.gWordSet.Field(wordbank::kFieldWord, &word).ok());
+    EXPECT_EQ(word, words_[3].word);
+
     OpenBank({});
     EXPECT_TRUE(CollectRecordingWords(state_, view_, nullptr, &words).IsInvalidArgument());
 }
