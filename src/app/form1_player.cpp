@@ -10,6 +10,15 @@
 #include "recording/recording_pass.h"
 
 namespace lintora::app {
+namespace {
+
+// A step timer that has just fired takes the interval chosen since its last step; restarting
+// it here counts the new interval from this step.
+void TakeChosenInterval(QTimer& timer, int32_t chosen_ms) {
+    if (chosen_ms > 0 && timer.interval() != chosen_ms) timer.setInterval(chosen_ms);
+}
+
+}  // namespace
 
 void Form1::BuildPlayer() {
     step_interval_ms_ = player::kDefaultStepIntervalMs;
@@ -50,6 +59,7 @@ void Form1::Combo1_Change() {
 }
 
 void Form1::Timer1_Timer() {
+    TakeChosenInterval(timer1_, step_interval_ms_);
     player_->Timer1_Timer();
 }
 
@@ -77,10 +87,12 @@ void Form1::SetTimerEnabled(player::StudyTimers::Timer timer, bool enabled) {
 
 void Form1::SetStepInterval(int32_t milliseconds) {
     step_interval_ms_ = milliseconds;
-    // A running QTimer counts its next step from now; a stopped one keeps its new interval.
+    // A running timer keeps the step it is counting down to (QTimer::setInterval would start
+    // the countdown over) and takes the new interval when that step fires; 0 stops it below.
     if (milliseconds > 0) {
-        timer1_.setInterval(milliseconds);
-        timer3_.setInterval(milliseconds);
+        for (QTimer* timer : {&timer1_, &timer3_}) {
+            if (!timer->isActive()) timer->setInterval(milliseconds);
+        }
     }
     RefreshStepTimer(timer1_, timer1_enabled_);
     RefreshStepTimer(timer3_, timer3_enabled_);
@@ -95,7 +107,7 @@ void Form1::RefreshStepTimer(QTimer& timer, bool enabled) {
     if (!enabled || step_interval_ms_ <= 0) {
         timer.stop();
     } else if (!timer.isActive()) {
-        timer.start();
+        timer.start(step_interval_ms_);  // a change still waiting for a step is taken now
     }
 }
 

@@ -20,9 +20,10 @@ class StudyTimers {
     virtual ~StudyTimers() = default;
 
     virtual void SetTimerEnabled(Timer timer, bool enabled) = 0;
-    // Interval of the playback and recording steps (Timer1 and Timer3), in force at once: a
-    // running timer counts its next step from now (as QTimer::setInterval does).  0 means that
-    // they stay enabled but do not fire until another interval is set.
+    // Interval of the playback and recording steps (Timer1 and Timer3).  A running timer keeps
+    // the step it is counting down to and takes the new interval from that step on, so the pace
+    // changes without a step being pulled in or pushed back.  0 means that they stay enabled
+    // but do not fire (at once) until another interval is set.
     virtual void SetStepInterval(int32_t milliseconds) = 0;
 };
 

@@ -129,5 +129,30 @@ TEST_F(PlayerWiringTest, SpeedBoxSetsBothStepTimers) {
     EXPECT_FALSE(form->Timer(1).isActive()) << "a new speed does not start a stopped player";
 }
 
+// A speed chosen while playing leaves the step already counting down alone: Timer1 takes the
+// new interval when that step fires, or when playback starts again before it.
+TEST_F(PlayerWiringTest, SpeedChosenWhilePlayingTakesEffectFromTheNextStep) {
+    AddStoredBank("daily", "fruit", StoredWords(5));
+    auto form = MakeWiredWindow();
+    OpenBank(*form, "daily", "fruit");
+    form->ToolButton(1)->trigger();
+    ASSERT_TRUE(form->Timer(1).isActive());
+
+    TypeSpeed(*form, "1");
+    EXPECT_EQ(form->Timer(1).interval(), 2000) << "the pending step keeps its time";
+    EXPECT_EQ(form->Timer(3).interval(), 1000);
+    form->Timer1_Timer();  // the step fires
+    EXPECT_TRUE(form->Timer(1).isActive());
+    EXPECT_EQ(form->Timer(1).interval(), 1000);
+    EXPECT_EQ(form->Label(7)->text(), "n. 苹果");
+
+    TypeSpeed(*form, "3");
+    EXPECT_EQ(form->Timer(1).interval(), 1000);
+    form->ToolButton(2)->trigger();
+    form->ToolButton(1)->trigger();
+    EXPECT_TRUE(form->Timer(1).isActive());
+    EXPECT_EQ(form->Timer(1).interval(), 3000);
+}
+
 }  // namespace
 }  // namespace lintora::app::testing

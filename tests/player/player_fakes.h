@@ -41,8 +41,9 @@ class RecordingSpeech : public SpeechEngine {
     const int64_t* now_ms_;
 };
 
-// Timers stepped by the test: Timer1 fires every interval after it was enabled; a new interval
-// restarts the countdown, as a running QTimer does.
+// Timers stepped by the test: Timer1 fires every interval after it was enabled.  A new interval
+// reaches a running countdown only at its next step (Fired), as the window's timers do; 0
+// stops the steps at once.
 class SteppedTimers : public StudyTimers {
   public:
     explicit SteppedTimers(const int64_t* now_ms) : now_ms_(now_ms) {}
@@ -51,16 +52,27 @@ class SteppedTimers : public StudyTimers {
             clock_running = enabled;
             return;
         }
-        if (enabled && !step_running) last_start_ms = *now_ms_;
+        if (enabled && !step_running) {
+            interval_ms = next_interval_ms;
+            last_start_ms = *now_ms_;
+        }
         step_running = enabled;
     }
     void SetStepInterval(int32_t milliseconds) override {
+        next_interval_ms = milliseconds;
+        if (step_running && interval_ms > 0 && milliseconds > 0) return;  // at the next step
         interval_ms = milliseconds;
         last_start_ms = *now_ms_;
     }
+    // Timer1 has fired at `now_ms`: the countdown starts over at the interval now chosen.
+    void Fired() {
+        last_start_ms = *now_ms_;
+        interval_ms = next_interval_ms;
+    }
     bool step_running = false;
     bool clock_running = false;
-    int32_t interval_ms = 2000;
+    int32_t interval_ms = 2000;       // of the countdown running now
+    int32_t next_interval_ms = 2000;  // chosen in the speed box
     int64_t last_start_ms = 0;
 
   private:

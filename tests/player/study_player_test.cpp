@@ -78,7 +78,7 @@ struct Rig {
         while (timers.step_running && timers.interval_ms > 0 &&
                timers.last_start_ms + timers.interval_ms <= end_ms) {
             now_ms = timers.last_start_ms + timers.interval_ms;
-            timers.last_start_ms = now_ms;
+            timers.Fired();
             player.Timer1_Timer();
             ticks.push_back({now_ms, view.Caption(Control::Label5), view.Caption(Control::Label7)});
         }
@@ -346,11 +346,12 @@ TEST(StudyPlayerTest, SpeedChangeWhilePlayingOnlyChangesLaterSteps) {
     };
     rig.Press(kButtonPlay);
     rig.RunUntil(2'500);
+    // The step due at 4000 keeps its time; the steps after it come every second.
     rig.player.Combo1_Click("1.0");
     rig.RunUntil(6'000);
     std::vector<int64_t> times;
     for (const auto& tick : rig.ticks) times.push_back(tick.at_ms);
-    EXPECT_EQ(times, (std::vector<int64_t>{2'000, 3'500, 4'500, 5'500}));
+    EXPECT_EQ(times, (std::vector<int64_t>{2'000, 4'000, 5'000, 6'000}));
 }
 
 TEST(StudyPlayerTest, ClockShowsMinutesAndSecondsWhileRunning) {
