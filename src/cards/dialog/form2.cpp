@@ -1,6 +1,7 @@
 #include "cards/dialog/form2.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -116,8 +117,12 @@ void Form2::Command2_Click() {
 }
 
 void Form2::Command1_Click() {
+    if (running_) return;
     hide();
     if (context_.state) {
+        // Pending events run between cards; until the pass ends the dialog must neither come
+        // back nor be unloaded, since the pass still reads it.
+        running_ = true;
         const wordbank::WordSet& words = context_.state->gWordSet;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (Option2->isChecked()) {
@@ -129,12 +134,22 @@ void Form2::Command1_Click() {
                               context_.after_each_card);
         }
         QGuiApplication::restoreOverrideCursor();
+        running_ = false;
     }
     close();
 }
 
 void Form2::Command3_Click() {
     close();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // The pass unloads the dialog itself when it ends.
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
@@ -144,6 +159,7 @@ Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::Stu
     if (limit == 0) return nullptr;
     QPointer<Form2>& dialog = OpenDialog();
     if (dialog) {
+        if (dialog->running()) return dialog;
         dialog->set_record_limit(limit);
     } else {
         Form2::Context context;

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QCloseEvent;
 class QFrame;
 
 namespace lintora::cards {
@@ -36,6 +37,8 @@ class Form2 : public QDialog {
     void set_record_limit(int32_t limit) { context_.record_limit = limit; }
     // The outcome of the last pass that "确  定" started.
     const CardPassResult& last_pass() const { return last_pass_; }
+    // True while a pass started by "确  定" runs (the dialog is hidden meanwhile).
+    bool running() const { return running_; }
 
     // The event handlers, callable as the clicks are.
     void Text1_Change();
@@ -52,11 +55,15 @@ class Form2 : public QDialog {
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void Form_Load();
 
     Context context_;
     CardPassResult last_pass_;
+    bool running_ = false;
 };
 
 // The folder the dialog starts with: the user's pictures folder.  `with_separator` gives the
@@ -64,8 +71,9 @@ class Form2 : public QDialog {
 std::string DefaultCardFolder(bool with_separator);
 
 // The menu command "制作单词卡片": applies a pending range, fixes the number of cards, sets the
-// range-end box and shows the dialog (or brings the open one forward).  Returns the dialog, or
-// nullptr when the selection is empty and nothing opened.
+// range-end box and shows the dialog (or brings the open one forward; one that is running a
+// pass stays hidden until the pass ends and unloads it).  Returns the dialog, or nullptr when
+// the selection is empty and nothing opened.
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
                      const std::function<void()>& apply_range,
                      std::function<std::string(QWidget*)> choose_folder = {});

@@ -7,8 +7,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 
@@ -143,6 +145,29 @@ TEST_F(Form2Test, ConfirmWritesSmallCardsToThePathBoxAndLargeOnesToTheFolderText
     EXPECT_EQ(Files("large"), (std::vector<std::string>{"0010.jpg", "0020.jpg", "0030.jpg",
                                                         "0040.jpg", "0050.jpg"}));
     EXPECT_EQ(testing::Decode((dir_ / "large" / "0010.jpg").string()).width(), 220);
+}
+
+// Pending events run between cards, so the menu command and the dialog's own close can arrive
+// while a pass runs: the dialog must stay hidden and alive until the pass has unloaded it.
+TEST_F(Form2Test, CommandDuringAPassNeitherShowsNorUnloadsTheRunningDialog) {
+    Form2* f = Open();
+    const QPointer<Form2> alive(f);
+    f->Text1->setText(QString::fromStdString((dir_ / "small").string()));
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        Form2* again = Open();
+        EXPECT_EQ(again, f);
+        EXPECT_FALSE(f->isVisible());
+        f->Command3_Click();
+        f->close();
+    });
+    f->Command1_Click();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(f->last_pass().written, 5);
+    EXPECT_EQ(Files("small").size(), 5u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "the pass unloads the dialog when it ends";
 }
 
 TEST_F(Form2Test, EmptySelectionOpensNoDialog) {
