@@ -140,11 +140,10 @@ void StudyPlayer::Combo1_Change() {
     if (in_combo_rule_) return;
     const std::string text = view_.Caption(Control::Combo1);
     const std::string shown = NormalizeSpeedText(text);
-    if (shown != text) {
-        in_combo_rule_ = true;
-        view_.SetCaption(Control::Combo1, shown);  // the box puts the caret at the end
-        in_combo_rule_ = false;
-    }
+    // Written back even when unchanged: setting the text puts the caret after its end.
+    in_combo_rule_ = true;
+    view_.SetCaption(Control::Combo1, shown);
+    in_combo_rule_ = false;
     TakeSpeed(shown);
 }
 
