@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -63,6 +64,9 @@ void Form1::BuildLayout() {
     auto* client = new QWidget(this);
     client->setFixedSize(Px(kClientWidth), Px(kClientHeight));
     setCentralWidget(client);
+    // The window hints alone leave it resizable on most desktops: hold the window at the client
+    // area plus the menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     frame1_ = new QFrame(client);
     frame1_->setFrameShape(QFrame::Box);
