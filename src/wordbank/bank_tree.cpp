@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "common/text_encoding.h"
 
 namespace lintora::wordbank {
 namespace {
@@ -14,27 +17,43 @@ unsigned char AsciiLower(char c) {
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 
-// Folder and file lists present names alphabetically, letters compared without case; the exact
+// Folder and file lists present names alphabetically the way the Chinese systems the banks are
+// made for sort them: letters without regard to case, Chinese names by their GBK codes, which
+// follow the pinyin of the common characters ("初中" before "高中" before "小学").  The exact
 // bytes break ties so the order never depends on the listing order of the file system.
-bool ListOrder(const std::string& a, const std::string& b) {
-    const bool less =
-        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                     [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
-    const bool greater =
-        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                     [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
-    return less || (!greater && a < b);  // std::string compares bytes unsigned
+std::string SortKey(const std::string& name) {
+    std::string key = Utf8ToGbk(name);
+    for (size_t i = 0; i < key.size(); ++i) {
+        // A GBK trail byte may look like an ASCII letter; only single bytes are letters.
+        if (static_cast<unsigned char>(key[i]) >= 0x81) {
+            ++i;
+            continue;
+        }
+        key[i] = static_cast<char>(AsciiLower(key[i]));
+    }
+    return key;
+}
+
+bool ListOrder(const std::pair<std::string, std::string>& a,
+               const std::pair<std::string, std::string>& b) {
+    // std::string compares bytes unsigned, so GBK lead bytes sort after ASCII.
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
 }
 
 // Names of the entries of `dir` that `keep` accepts, sorted; an unreadable folder lists nothing.
 template <typename Keep>
 std::vector<std::string> SortedEntries(const fs::path& dir, Keep keep) {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::string>> keyed;  // sort key, name
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (keep(*it)) names.push_back(it->path().filename().string());
+        if (!keep(*it)) continue;
+        std::string name = it->path().filename().string();
+        keyed.emplace_back(SortKey(name), std::move(name));
     }
-    std::sort(names.begin(), names.end(), ListOrder);
+    std::sort(keyed.begin(), keyed.end(), ListOrder);
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& entry : keyed) names.push_back(std::move(entry.second));
     return names;
 }
 

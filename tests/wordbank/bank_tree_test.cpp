@@ -53,6 +53,23 @@ TEST_F(BankTreeTest, ListsSortedFoldersAndTheirBanks) {
     EXPECT_TRUE(tree[3].banks.empty());
 }
 
+TEST_F(BankTreeTest, ChineseNamesFollowTheirPinyinAfterLatinNames) {
+    for (const char* folder : {"小学", "高中", "初中", "四级", "六级", "Zeta", "beta"}) {
+        fs::create_directories(root_ / folder);
+    }
+    Touch("初中/第二册.wrd");
+    Touch("初中/第一册.wrd");
+    Touch("初中/Unit.wrd");
+
+    std::vector<std::string> names;
+    const auto tree = ListBankTree(root_.string());
+    for (const auto& folder : tree) names.push_back(folder.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"beta", "Zeta", "初中", "高中", "六级", "四级", "小学"}));
+    ASSERT_EQ(tree[2].name, "初中");
+    EXPECT_EQ(tree[2].banks, (std::vector<std::string>{"Unit", "第二册", "第一册"}));
+}
+
 TEST_F(BankTreeTest, MissingWordFolderGivesAnEmptyTree) {
     EXPECT_TRUE(ListBankTree((root_ / "absent").string()).empty());
 }
