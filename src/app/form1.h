@@ -211,6 +211,9 @@ class Form1 : public QMainWindow,
     bool timer3_enabled_ = false;
     int32_t step_interval_ms_ = 0;
     std::string phonetic_codes_;  // Label6 as stored; the label shows it as IPA
+    // The node last clicked: the range is applied to its bank.  Moving through the tree with
+    // the keys opens nothing, so the tree's current item may be a bank that is not open.
+    QTreeWidgetItem* clicked_node_ = nullptr;
     bool cleaned_up_ = false;
 
     QFrame* frame1_ = nullptr;

@@ -31,13 +31,14 @@ void Form1::BuildBankTree() {
 
 void Form1::T1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
+    clicked_node_ = node;
     node->setExpanded(!node->isExpanded());
     if (!node->parent()) return;  // a folder node only opens or closes
     session_->OpenBank({node->parent()->text(0).toStdString(), node->text(0).toStdString()});
 }
 
 std::optional<BankRef> Form1::SelectedBank() const {
-    const QTreeWidgetItem* node = t1_->currentItem();
+    const QTreeWidgetItem* node = clicked_node_;
     if (!node || !node->parent()) return std::nullopt;
     return BankRef{node->parent()->text(0).toStdString(), node->text(0).toStdString()};
 }

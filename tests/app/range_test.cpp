@@ -107,6 +107,19 @@ TEST_F(RangeTest, FolderNodeSelectedStillQueriesTheOpenBank) {
     EXPECT_EQ(form->Label(5)->text(), "word2");
 }
 
+TEST_F(RangeTest, MovingInTheTreeWithoutAClickKeepsTheRangeOnTheOpenBank) {
+    auto form = OpenTenWords();
+    const std::string other = AddBank("cet4", "zz.wrd", Words(3));
+    auto* other_node = new QTreeWidgetItem(Node(*form, "cet4"), {"zz"});
+    form->T1()->setCurrentItem(other_node);  // what the arrow keys do: no click, nothing opened
+    form->Text1()->setText("2");
+    form->Text2()->setText("6");
+    form->ApplyRange();
+    EXPECT_EQ(form->state().mWordCount, 5);
+    EXPECT_EQ(form->Label(5)->text(), "word2");
+    EXPECT_EQ(MarkerByte(other), 0);
+}
+
 TEST_F(RangeTest, CheckingWithNoBankOpenChangesOnlyTheBox) {
     QDir().mkpath(WordDir());
     auto form = MakeWindow();
