@@ -15,9 +15,10 @@
 namespace lintora::help {
 namespace {
 
-// Window designs give positions in twips; 15 twips are one pixel.
+// Window designs give positions in twips; 15 twips are one pixel.  Rounds to the nearest pixel
+// on both sides of zero (the pictures sit at negative positions).
 constexpr int Px(int twips) {
-    return (twips + 7) / 15;
+    return (twips >= 0 ? twips + 7 : twips - 7) / 15;
 }
 
 constexpr QSize kTipSize(350, 211);

@@ -80,6 +80,7 @@ TEST_F(TipsDialogTest, PicturesAreDrawn) {
         ASSERT_FALSE(label->pixmap().isNull());
         const QImage image = label->pixmap().toImage();
         EXPECT_EQ(image.size(), QSize(350, 211));
+        EXPECT_EQ(label->pos(), QPoint(-8, -12));  // the rim lies outside the frame
         EXPECT_NE(image.pixel(20, 20), image.pixel(100, 120));
     }
 }
