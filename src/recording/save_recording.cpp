@@ -66,10 +66,11 @@ std::optional<std::string> RecordingSaver::AskName() {
     if (!chosen) return std::nullopt;
     const std::string name(TrimBlanks(*chosen));
     if (name.empty()) return std::nullopt;
-    view_.SetCaption(Control::Text3, name);
+    // A "no" leaves everything as it was, the path of the last save included.
     if (FileExists(name + ".mp3") && !prompt_.AskYesNo(ReplaceQuestion(name + ".mp3"))) {
         return std::nullopt;
     }
+    view_.SetCaption(Control::Text3, name);
     return name;
 }
 

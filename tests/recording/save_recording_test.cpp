@@ -121,10 +121,12 @@ TEST_F(SaveRecordingTest, AnExistingMp3IsReplacedOnlyWhenTheLearnerSaysSo) {
     WriteBytes(Out("old.mp3"), "earlier mp3");
     WriteBytes(Out("old.lrc"), "earlier lyrics");
     prompt_.answer_path = Out("old");
+    view_.SetCaption(Control::Text3, "the last save");
 
     prompt_.answer_yes = false;
     saver_.Command3_Click(lrc_);
     ASSERT_EQ(prompt_.questions.size(), 1u);
+    EXPECT_EQ(view_.Caption(Control::Text3), "the last save");
     EXPECT_NE(prompt_.questions[0].find(Out("old.mp3")), std::string::npos);
     EXPECT_FALSE(saver_.busy());
     EXPECT_EQ(ReadBytes(Out("old.mp3")), "earlier mp3");
@@ -134,6 +136,7 @@ TEST_F(SaveRecordingTest, AnExistingMp3IsReplacedOnlyWhenTheLearnerSaysSo) {
 
     prompt_.answer_yes = true;
     saver_.Command3_Click(lrc_);
+    EXPECT_EQ(view_.Caption(Control::Text3), Out("old"));
     WaitUntilSaved();
     EXPECT_NE(ReadBytes(Out("old.mp3")), "earlier mp3");
     EXPECT_EQ(ReadBytes(Out("old.lrc")), LrcFileBytes(lrc_));
