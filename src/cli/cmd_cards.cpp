@@ -12,13 +12,15 @@ namespace lintora::cli {
 namespace {
 
 Status Cards(const std::vector<std::string>& args) {
+    // This command's own options first, so their values are never taken for the bank file.
+    std::vector<std::string> own = args;
+    std::optional<std::string> folder, size, limit_text;
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "-o", &folder));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--size", &size));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--limit", &limit_text));
     SelectionOptions options;
     std::vector<std::string> rest;
-    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(args, &options, &rest));
-    std::optional<std::string> folder, size, limit_text;
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "-o", &folder));
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--size", &size));
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--limit", &limit_text));
+    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(own, &options, &rest));
     if (!rest.empty()) return Status::InvalidArgument("unexpected argument '" + rest[0] + "'");
     if (!folder) return Status::InvalidArgument("no output folder given (-o FOLDER)");
     if (size && *size != "large" && *size != "small") {

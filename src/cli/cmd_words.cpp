@@ -9,11 +9,13 @@ namespace lintora::cli {
 namespace {
 
 Status Words(const std::vector<std::string>& args) {
+    // The output name first, so it is never taken for the bank file.
+    std::vector<std::string> own = args;
+    std::optional<std::string> name;
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "-o", &name));
     SelectionOptions options;
     std::vector<std::string> rest;
-    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(args, &options, &rest));
-    std::optional<std::string> name;
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "-o", &name));
+    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(own, &options, &rest));
     if (!rest.empty()) return Status::InvalidArgument("unexpected argument '" + rest[0] + "'");
     if (!name || name->empty()) return Status::InvalidArgument("no output name given (-o NAME)");
 
