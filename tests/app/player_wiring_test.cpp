@@ -100,14 +100,16 @@ TEST_F(PlayerWiringTest, SpeedBoxSetsBothStepTimers) {
         int interval;
     };
     const Case cases[] = {
-        {nullptr, 1, "1.5", 1500}, {"2.25", 0, "2.25", 2250}, {"5", 0, "2.0", 2000},
-        {"4", 0, "4", 4000},       {"", 0, "2.0", 2000},      {"-1", 0, "-1", 2000},
+        {nullptr, 1, "1.5", 1500}, {nullptr, 0, "1.0", 1000}, {"2.25", 0, "2.25", 2250},
+        {"5", 0, "2.0", 2000},     {"4", 0, "4", 4000},       {"", 0, "2.0", 2000},
+        {"-1", 0, "-1", 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "list item");
         if (c.typed) {
             TypeSpeed(*form, c.typed);
         } else {
+            box->setCurrentIndex(c.item);  // what a pick from the list does first
             emit box->activated(c.item);
         }
         EXPECT_EQ(box->currentText(), c.shown);
