@@ -4,9 +4,7 @@ namespace lintora::wordbank {
 namespace {
 
 constexpr std::string_view kConnectionPrefix = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
-// The selection queries have always named the word table "wexlohome"; the store resolves that
-// name to the bank's table, whichever of the two names the bank file uses.
-constexpr std::string_view kQueryPrefix = "select * from wexlohome";
+constexpr std::string_view kQueryPrefix = "select * from devavozuz";
 
 }  // namespace
 
@@ -30,9 +28,7 @@ std::string BankPath(const std::string& program_dir, const std::string& folder,
     return program_dir + "/word/" + folder + "/" + bank + ".wrd";
 }
 
-std::string WholeBankQuery() {
-    return std::string(kQueryPrefix) + " order by [序号]";
-}
+std::string WholeBankQuery() { return std::string(kQueryPrefix) + " order by [序号]"; }
 
 std::string RangeQuery(int32_t start, int32_t end) {
     return std::string(kQueryPrefix) + " where " + "[序号] between " + std::to_string(start) +

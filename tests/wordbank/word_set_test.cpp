@@ -30,10 +30,10 @@ std::vector<int32_t> Serials(const WordSet& set) {
 }
 
 TEST(WordQueryTest, QueryTextsAreExact) {
-    EXPECT_EQ(WholeBankQuery(), "select * from wexlohome order by [序号]");
-    EXPECT_EQ(RangeQuery(1, 20), "select * from wexlohome where [序号] between 1 and 20 order by [序号]");
+    EXPECT_EQ(WholeBankQuery(), "select * from devavozuz order by [序号]");
+    EXPECT_EQ(RangeQuery(1, 20), "select * from devavozuz where [序号] between 1 and 20 order by [序号]");
     EXPECT_EQ(NewWordRangeQuery(5, 5),
-              "select * from wexlohome where [序号] between 5 and 5 and  [过滤] = '1' order by [序号]");
+              "select * from devavozuz where [序号] between 5 and 5 and  [过滤] = '1' order by [序号]");
     EXPECT_EQ(ConnectionString("/p/word/a/b.wrd"),
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/p/word/a/b.wrd;");
     EXPECT_EQ(BankPathFromConnection(ConnectionString("/p/word/a b/c;d.wrd")), "/p/word/a b/c;d.wrd");
@@ -79,7 +79,7 @@ TEST(WordSetTest, QueriesSelectAndOrderBySerial) {
         {RangeQuery(6, 5), {}},
         {NewWordRangeQuery(1, 6), {3, 5}},     // "1 " is not "1"
         {NewWordRangeQuery(6, 6), {}},
-        {"select * from DEVAVOZUZ order by [序号]", {1, 2, 3, 5, 6}},  // the table's own name
+        {"select * from WEXLOHOME order by [序号]", {1, 2, 3, 5, 6}},  // legacy table name
     };
     for (const auto& c : cases) {
         WordSet set;
