@@ -32,14 +32,16 @@ Status ParseSpeed(const std::string& text, int* interval_ms) {
 }
 
 Status Record(const std::vector<std::string>& args) {
+    // This command's own options first, so that none of their values is taken for the bank.
+    std::vector<std::string> own = args;
+    std::optional<std::string> name, speed, limit_text, encoding;
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "-o", &name));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--speed", &speed));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--limit", &limit_text));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--lrc-encoding", &encoding));
     SelectionOptions options;
     std::vector<std::string> rest;
-    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(args, &options, &rest));
-    std::optional<std::string> name, speed, limit_text, encoding;
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "-o", &name));
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--speed", &speed));
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--limit", &limit_text));
-    LINTORA_RETURN_IF_ERROR(TakeOption(&rest, "--lrc-encoding", &encoding));
+    LINTORA_RETURN_IF_ERROR(ParseSelectionOptions(own, &options, &rest));
     if (!rest.empty()) return Status::InvalidArgument("unexpected argument '" + rest[0] + "'");
     if (!name || name->empty()) return Status::InvalidArgument("no output name given (-o NAME)");
     int interval_ms = player::kDefaultStepIntervalMs;

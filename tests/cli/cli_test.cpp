@@ -1,0 +1,163 @@
+// lintora-cli end to end: exit status, one-line errors, and the word-bank commands working on
+// each other's files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/text_encoding.h"
+
+namespace lintora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("lintora-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    CliResult Cli(const std::string& args) {
+        const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+        const std::string cmd = Quote(LINTORA_CLI) + " " + args + " >" + Quote(out) + " 2>" +
+                                Quote(err) + " </dev/null";
+        CliResult r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+};
+
+constexpr char kWords[] =
+    "word,phonetic,definition,flag\n"
+    "apple,ˈæpl,n. 苹果,0\n"
+    "bag,,\"n. 包, 袋\",1\n"
+    "cat,kæt,n. 猫,0\n";
+
+TEST_F(CliTest, ImportShowMarkExportWorkOnEachOthersFiles) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    CliResult shown = Cli("show " + bank);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out,
+              "1\tapple\tˈæpl\tn. 苹果\t0\n"
+              "2\tbag\t\tn. 包, 袋\t1\n"
+              "3\tcat\tkæt\tn. 猫\t0\n");
+    ASSERT_EQ(Cli("mark " + bank + " 3 1").status, 0);
+    shown = Cli("show --new-only " + bank);  // options before the bank
+    EXPECT_EQ(shown.out, "2\tbag\t\tn. 包, 袋\t1\n3\tcat\tkæt\tn. 猫\t1\n");
+    EXPECT_EQ(Cli("show " + bank + " --from 2 --to 2").out, "2\tbag\t\tn. 包, 袋\t1\n");
+
+    ASSERT_EQ(Cli("export " + bank + " " + Quote(Path("out.csv"))).status, 0);
+    ASSERT_EQ(Cli("import " + Quote(Path("out.csv")) + " " + Quote(Path("c.wrd"))).status, 0);
+    ASSERT_EQ(Cli("export " + Quote(Path("c.wrd")) + " " + Quote(Path("again.csv"))).status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "again.csv"), ReadAll(dir_ / "out.csv"));
+}
+
+TEST_F(CliTest, ExportsAcceptOptionsOnEitherSideOfTheBank) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    fs::create_directories(dir_ / "cards");
+    CliResult r = Cli("cards -o " + Quote(Path("cards")) + " --size small " + bank + " --to 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "cards" / "0001.jpg"));
+    EXPECT_TRUE(fs::exists(dir_ / "cards" / "0002.jpg"));
+    EXPECT_FALSE(fs::exists(dir_ / "cards" / "0003.jpg"));
+    r = Cli("words -o " + Quote(Path("list")) + " " + bank + " --from 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(dir_ / "list.txt"), Utf8ToGbk("cat\r\nn. 猫\r\n\r\n\r\n"));
+    r = Cli("record -o " + Quote(Path("rec")) + " --speed 1 " + bank + " --to 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(fs::file_size(dir_ / "rec.mp3"), 0u);
+    EXPECT_EQ(ReadAll(dir_ / "rec.lrc").substr(ReadAll(dir_ / "rec.lrc").find("[00:00.00]")),
+              Utf8ToGbk("[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n"));
+}
+
+TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
+    Write("bad.csv", "word,phonetic,definition,flag\napple,,x,2\n,,y,0\n");
+    Write("words.csv", kWords);
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + Quote(Path("b.wrd"))).status, 0);
+    const std::string bank = Quote(Path("b.wrd"));
+    const std::string cases[] = {
+        "",
+        "nosuchcommand",
+        "import " + Quote(Path("bad.csv")) + " " + Quote(Path("bad.wrd")),
+        "import " + Quote(Path("words.csv")) + " " + bank,  // exists already
+        "show " + Quote(Path("missing.wrd")),
+        "show " + bank + " --from 3 --to 2",
+        "show " + bank + " --from x",
+        "mark " + bank + " 99 1",
+        "mark " + bank + " 1 2",
+        "dump " + Quote(Path("words.csv")),
+        "record " + bank + " -o " + Quote(Path("r")) + " --speed 5",
+    };
+    for (const std::string& args : cases) {
+        const CliResult r = Cli(args);
+        EXPECT_NE(r.status, 0) << args;
+        ASSERT_FALSE(r.err.empty()) << args;
+        if (!args.empty()) {
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << args << ": " << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "bad.wrd"));  // nothing written on a bad row
+    EXPECT_NE(Cli("import " + Quote(Path("bad.csv")) + " x.wrd").err.find("line 3"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, DumpPrintsTablesAndCsvOfAnyJetFile) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    EXPECT_EQ(Cli("dump " + bank).out, "devavozuz\n");
+    const CliResult r = Cli("dump " + bank + " DEVAVOZUZ");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "序号,单词,音标,释义,过滤");
+    EXPECT_NE(r.out.find("2,\"bag\",,\"n. 包, 袋\",\"1\""), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace lintora
