@@ -5,16 +5,15 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "common/program_location.h"
 #include "wordbank/bank_tree.h"
 
 namespace lintora::cli {
 namespace {
 
 std::string DefaultWordFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "word";
-    return (exe.parent_path() / "word").string();
+    const std::string dir = ProgramDir();
+    return dir.empty() ? "word" : dir + "/word";
 }
 
 int Banks(const std::vector<std::string>& args) {
