@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace lintora {
 namespace {
@@ -151,7 +154,7 @@ Status ReplaceFile(const std::string& path, std::string_view contents,
 
     std::string temp;
     const int fd = CreateTempBeside(path, &temp, &error);
-    if (fd < 0) return ErrnoStatus(path, error);
+    if (fd < 0) return ErrnoStatus(path + ": cannot create", error);
 
     bool ok = WriteAll(fd, contents, &error);
     if (::close(fd) != 0 && ok) {
@@ -181,6 +184,27 @@ Status ReplaceFile(const std::string& path, std::string_view contents,
         ::unlink(temp.c_str());
         return ErrnoStatus(path, error);
     }
+    return Status::Ok();
+}
+
+Status MoveFileReplacing(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (!ec) return Status::Ok();
+    if (!FileExists(from)) return Status::NotFound(from + ": no such file to move");
+    // Another file system: copy through a temporary file beside the target, then drop the source.
+    std::ifstream in(from, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in.good() && !in.eof()) return Status::IOError(from + ": cannot read");
+    LINTORA_RETURN_IF_ERROR(ReplaceFile(to, std::move(bytes).str()));
+    return RemoveFileIfPresent(from);
+}
+
+Status RemoveFileIfPresent(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) return Status::IOError(path + ": cannot delete: " + ec.message());
     return Status::Ok();
 }
 

@@ -56,4 +56,11 @@ struct ReplaceOptions {
 Status ReplaceFile(const std::string& path, std::string_view contents,
                    const ReplaceOptions& options = {}, int* system_error = nullptr);
 
+// Moves `from` to `to`, replacing `to`.  Works across file systems (a copy through ReplaceFile,
+// then the source is deleted); on failure `to` is left as it was.
+Status MoveFileReplacing(const std::string& from, const std::string& to);
+
+// Deletes a file; a file that does not exist is no error.
+Status RemoveFileIfPresent(const std::string& path);
+
 }  // namespace lintora

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "recording/file_output.h"
+#include "common/file_attributes.h"
 #include "recording/speech_track.h"
 
 namespace lintora::recording {
@@ -134,7 +134,7 @@ Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      LrcEncoding lrc_encoding) {
     std::string mp3;
     LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3));
-    LINTORA_RETURN_IF_ERROR(WriteWholeFile(name + ".mp3", mp3));
+    LINTORA_RETURN_IF_ERROR(ReplaceFile(name + ".mp3", mp3));
     return WriteLrcFile(name + ".lrc", RenderLrcText(words, interval_ms), lrc_encoding);
 }
 

@@ -1,8 +1,8 @@
 #include "recording/lrc_text.h"
 
+#include "common/file_attributes.h"
 #include "common/text_encoding.h"
 #include "player/study_clock.h"
-#include "recording/file_output.h"
 
 namespace lintora::recording {
 
@@ -42,7 +42,7 @@ std::string LrcFileBytes(std::string_view lrc_text, LrcEncoding encoding) {
 }
 
 Status WriteLrcFile(const std::string& path, std::string_view lrc_text, LrcEncoding encoding) {
-    return WriteWholeFile(path, LrcFileBytes(lrc_text, encoding));
+    return ReplaceFile(path, LrcFileBytes(lrc_text, encoding));
 }
 
 }  // namespace lintora::recording

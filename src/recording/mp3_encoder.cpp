@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "recording/file_output.h"
+#include "common/file_attributes.h"
 #include "recording/wav_writer.h"
 
 namespace lintora::recording {
@@ -115,7 +115,7 @@ Status EncodeWavFileToMp3(const std::string& wav_path, const std::string& mp3_pa
     std::string mp3;
     Status status = EncodeMp3(audio.samples, audio.sample_rate, audio.channels, &mp3, settings);
     if (!status.ok()) return Status::IOError(wav_path + ": " + status.message());
-    return WriteWholeFile(mp3_path, mp3);
+    return ReplaceFile(mp3_path, mp3);
 }
 
 }  // namespace lintora::recording

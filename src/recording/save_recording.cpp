@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "recording/file_output.h"
+#include "common/file_attributes.h"
 #include "recording/mp3_encoder.h"
 
 namespace lintora::recording {
@@ -118,7 +118,7 @@ void RecordingSaver::Launch(std::unique_ptr<Job> job) {
         if (work->quick) {
             std::string bytes;
             work->status = RenderMp3(work->words, work->interval_ms, work->synthesizer, &bytes);
-            if (work->status.ok()) work->status = WriteWholeFile(work->name + ".mp3", bytes);
+            if (work->status.ok()) work->status = ReplaceFile(work->name + ".mp3", bytes);
         } else {
             work->status = EncodeWavFileToMp3(wav, mp3);
         }

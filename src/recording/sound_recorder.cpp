@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "recording/file_output.h"
+#include "common/file_attributes.h"
 #include "recording/wav_writer.h"
 
 namespace lintora::recording {

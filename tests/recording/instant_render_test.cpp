@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include "common/file_attributes.h"
 #include "player/espeak_speech_engine.h"
-#include "recording/file_output.h"
 #include "recording_test_support.h"
 
 namespace lintora::recording {

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "recording/file_output.h"
+#include "common/file_attributes.h"
 #include "recording/instant_render.h"
 #include "recording/recording_selection.h"
 #include "recording_test_support.h"

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "recording/file_output.h"
+#include "common/file_attributes.h"
 #include "recording/recording_pass.h"
 #include "recording_test_support.h"
 #include "wordbank/word_bank_file.h"
