@@ -2,26 +2,15 @@
 // tab-separated, UTF-8 or GBK).  Nothing is written when any row is bad.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "cli/command.h"
 #include "cli/selection_options.h"
+#include "common/file_attributes.h"
 #include "wordbank/bank_writer.h"
 #include "wordbank/word_list_csv.h"
 
 namespace lintora::cli {
 namespace {
-
-Status ReadWholeFile(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::IOError(path + ": cannot open");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return Status::IOError(path + ": read failed");
-    *bytes = std::move(buffer).str();
-    return Status::Ok();
-}
 
 Status Import(std::vector<std::string> args) {
     const bool replace = TakeFlag(&args, "--replace");
@@ -31,8 +20,8 @@ Status Import(std::vector<std::string> args) {
     std::string bytes;
     LINTORA_RETURN_IF_ERROR(ReadWholeFile(args[0], &bytes));
     std::vector<wordbank::Word> words;
-    LINTORA_RETURN_IF_ERROR(wordbank::ParseWordList(
-        bytes, std::filesystem::path(args[0]).filename().string(), &words));
+    LINTORA_RETURN_IF_ERROR(
+        wordbank::ParseWordList(bytes, std::filesystem::path(args[0]).filename().string(), &words));
     return wordbank::CreateBank(args[1], words, replace);
 }
 

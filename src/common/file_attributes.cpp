@@ -187,17 +187,25 @@ Status ReplaceFile(const std::string& path, std::string_view contents,
     return Status::Ok();
 }
 
+Status ReadWholeFile(const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ErrnoStatus(path + ": cannot open", errno != 0 ? errno : EIO);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return Status::IOError(path + ": read failed");
+    *bytes = std::move(buffer).str();
+    return Status::Ok();
+}
+
 Status MoveFileReplacing(const std::string& from, const std::string& to) {
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     if (!ec) return Status::Ok();
     if (!FileExists(from)) return Status::NotFound(from + ": no such file to move");
     // Another file system: copy through a temporary file beside the target, then drop the source.
-    std::ifstream in(from, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in.good() && !in.eof()) return Status::IOError(from + ": cannot read");
-    LINTORA_RETURN_IF_ERROR(ReplaceFile(to, std::move(bytes).str()));
+    std::string bytes;
+    LINTORA_RETURN_IF_ERROR(ReadWholeFile(from, &bytes));
+    LINTORA_RETURN_IF_ERROR(ReplaceFile(to, bytes));
     return RemoveFileIfPresent(from);
 }
 

@@ -56,6 +56,9 @@ struct ReplaceOptions {
 Status ReplaceFile(const std::string& path, std::string_view contents,
                    const ReplaceOptions& options = {}, int* system_error = nullptr);
 
+// Reads a whole file.  NotFound when there is none; IOError when it cannot be read.
+Status ReadWholeFile(const std::string& path, std::string* bytes);
+
 // Moves `from` to `to`, replacing `to`.  Works across file systems (a copy through ReplaceFile,
 // then the source is deleted); on failure `to` is left as it was.
 Status MoveFileReplacing(const std::string& from, const std::string& to);
