@@ -47,8 +47,7 @@ struct MapSlot {
 
 class FileBuilder {
   public:
-    FileBuilder(const TableSchema& schema, const UserTable& table, double date)
-        : schema_(schema), table_(table), date_(date) {}
+    FileBuilder(const UserTable& table, double date) : table_(table), date_(date) {}
 
     Status Build(const std::vector<EncodedCells>& rows, uint16_t code_page, std::string* out);
 
@@ -61,7 +60,6 @@ class FileBuilder {
     TdefContent UserTdefContent() const;
     void WriteSystemTdefs();
 
-    const TableSchema& schema_;
     const UserTable& table_;
     const double date_;
     PageStore store_;
@@ -360,7 +358,7 @@ Status BuildDatabase(const TableSchema& schema, const std::vector<WriterRow>& ro
             return Status::InvalidArgument("the rows hold more than the 2 GB a Jet 4 file can");
         }
     }
-    FileBuilder builder(schema, table, options.creation_date.value_or(OleDateNow()));
+    FileBuilder builder(table, options.creation_date.value_or(OleDateNow()));
     return builder.Build(encoded, options.code_page, file_bytes);
 }
 
