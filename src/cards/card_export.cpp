@@ -35,14 +35,17 @@ std::string CardPath(const std::string& folder, std::string_view serial) {
 CardPassResult WriteCards(CardSize size, const wordbank::WordSet& words, int32_t record_limit,
                           const std::string& folder, const std::function<void()>& after_each) {
     CardPassResult result;
-    const int32_t count = std::min(record_limit, words.RecordCount());
+    // Window events run between cards; a copy of the selection keeps the pass on its own bank's
+    // rows even if the learner switches banks meanwhile.
+    const wordbank::WordSet selection = words;
+    const int32_t count = std::min(record_limit, selection.RecordCount());
     if (count <= 0) return result;
     EnsureGuiApplication();
     CardRenderer renderer(size);
     cDIBSection dib;  // one buffer for the whole pass
     for (int32_t i = 0; i < count; ++i) {
         wordbank::Word word;
-        Status s = words.WordAt(i, &word);
+        Status s = selection.WordAt(i, &word);
         if (s.ok()) {
             const CardText text = CardTextFor(word);
             renderer.Render(text, &dib);

@@ -30,10 +30,13 @@ void AppendWordListEntry(std::string_view word, std::string_view definition, std
 Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
                      const std::function<void()>& after_each) {
     std::string text;
-    for (int32_t i = 0; i < words.RecordCount(); ++i) {
+    // Window events run between words; a copy of the selection keeps the list on its own bank's
+    // rows even if the learner switches banks meanwhile.
+    const wordbank::WordSet selection = words;
+    for (int32_t i = 0; i < selection.RecordCount(); ++i) {
         wordbank::Word word;
-        LINTORA_RETURN_IF_ERROR(words.WordAt(i, &word));
-        AppendWordListEntry(word.word, word.definition, &text);
+        // A word that cannot be read is skipped; the rest of the list is still worth having.
+        if (selection.WordAt(i, &word).ok()) AppendWordListEntry(word.word, word.definition, &text);
         if (after_each) after_each();
     }
     text.append(kLineEnd);

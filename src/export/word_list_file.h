@@ -17,7 +17,8 @@ void AppendWordListEntry(std::string_view word, std::string_view definition, std
 // The whole file for a selection, in GBK without a byte-order mark: every word's entry in
 // selection order, then one more CR LF.  Walks the selection by index, so its cursor (the word
 // on display and the playback position) stays where it is.  `after_each`, when set, runs after
-// every word.
+// every word; the list stays on the rows the selection held when it began, and a word that
+// cannot be read is left out.
 Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
                      const std::function<void()>& after_each = {});
 

@@ -101,6 +101,18 @@ TEST_F(WriteCardsTest, NamesCardsBySerialAndStopsAtTheEndOfTheSelection) {
     EXPECT_EQ(testing::Decode(Path("0007.jpg")).size(), QSize(220, 161));
 }
 
+TEST_F(WriteCardsTest, ABankSwitchDuringThePassDoesNotMixBanks) {
+    wordbank::StudyState state;
+    OpenState(&state, {{1, "one", "", "", "0"}, {2, "two", "", "", "0"}});
+    int events = 0;
+    const CardPassResult r = xue2(state.gWordSet, 200, Folder(), [&] {
+        // The window's events run between cards; here the learner opens another bank.
+        if (++events == 1) OpenState(&state, {{5, "other", "", "", "0"}, {6, "x", "", "", "0"}});
+    });
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"0001.jpg", "0002.jpg"}));
+}
+
 TEST_F(WriteCardsTest, LaterCardWithTheSameLastFourDigitsReplacesTheEarlierKeepingItsTimes) {
     wordbank::StudyState state;
     // Two words whose serials end in 0042; the second card must win.

@@ -71,6 +71,25 @@ TEST_F(WordListFileTest, BytesFollowTheFileFormat) {
     }
 }
 
+TEST_F(WordListFileTest, ABankSwitchDuringTheListDoesNotMixBanks) {
+    wordbank::WordSet set;
+    ASSERT_TRUE(set.Open(wordbank::WholeBankQuery(),
+                         Table({{1, "A", "", "a", "0"}, {2, "B", "", "b", "0"}}))
+                    .ok());
+    int steps = 0;
+    std::string bytes;
+    // The window's events run after each word; here the learner opens another bank.
+    ASSERT_TRUE(WordListBytes(set, &bytes, [&] {
+                    if (++steps == 1) {
+                        ASSERT_TRUE(
+                            set.Open(wordbank::WholeBankQuery(),
+                                     Table({{1, "X", "", "x", "0"}, {2, "Y", "", "y", "0"}}))
+                                .ok());
+                    }
+                }).ok());
+    EXPECT_EQ(bytes, "A\r\na\r\n\r\nB\r\nb\r\n\r\n\r\n");
+}
+
 TEST_F(WordListFileTest, SaveAppliesPendingRangeAndWritesNamePlusTxt) {
     wordbank::StudyState state;
     FakeView view;
