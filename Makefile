@@ -11,7 +11,7 @@ PACKAGES := cmake g++ make pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-noto-cjk fonts-dejavu-core
 # Independent tools the tests compare against.
-PACKAGES += mdbtools mpg123 sox lame espeak-ng
+PACKAGES += mdbtools mpg123 sox lame espeak-ng poppler-utils
 
 # Quieter logs: the build tool runs make below us; its directory notes add nothing.
 MAKEFLAGS += --no-print-directory

@@ -1,6 +1,7 @@
 // Word-card export and word-list speed.  Targets: 200 large cards into an empty folder at
 // >= 1000 cards per second (median <= 200 ms), within 1.5x of the bare render + encode + write
-// cost of the same cards; a 10,000-word list in <= 50 ms.
+// cost of the same cards; a 10,000-word list in <= 50 ms; 1,000 printable cards with backs
+// into one PDF well inside 2 s (the whole command, start-up included, must stay under 2 s).
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "cards/card_export.h"
+#include "cards/card_pdf.h"
 #include "cards/card_renderer.h"
 #include "export/word_list_file.h"
 #include "wordbank/word_bank_file.h"
@@ -103,6 +105,26 @@ void BM_LargeCardsBare(benchmark::State& state) {
         benchmark::Counter(200.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LargeCardsBare)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// The whole selection of 1,000 words printed with backs: 100 sheets of fronts, 100 of backs.
+void BM_PrintCardPdf1000WithBacks(benchmark::State& state) {
+    cards::EnsureGuiApplication();
+    const wordbank::WordSet set = OpenWords(1000);
+    const fs::path dir = EmptyFolder("pdf");
+    const std::string path = (dir / "cards.pdf").string();
+    for (auto _ : state) {
+        const Status s = cards::WriteCardPdf(set, {cards::PaperSize::kA4, 10, true}, path);
+        if (!s.ok()) state.SkipWithError(s.ToString().c_str());
+    }
+    fs::remove_all(dir);
+    state.counters["cards/s"] =
+        benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrintCardPdf1000WithBacks)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

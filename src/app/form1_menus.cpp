@@ -8,6 +8,7 @@
 #include "app/art.h"
 #include "app/form1.h"
 #include "app/twips.h"
+#include "cards/dialog/print_cards_dialog.h"
 #include "help/web_links.h"
 
 namespace lintora::app {
@@ -21,6 +22,16 @@ void Form1::BuildMenus() {
     menu_word_list_->setShortcut(QKeySequence("Ctrl+T"));
     menu_word_list_->setEnabled(false);
     connect(menu_cards_, &QAction::triggered, this, &Form1::MakeWordCards);
+    // Printable cards follow the card command's availability (a bank open, no recording).
+    QAction* print_cards = new QAction("打印单词卡片…", file);
+    file->insertAction(menu_word_list_, print_cards);
+    print_cards->setEnabled(false);
+    connect(menu_cards_, &QAction::enabledChanged, print_cards, &QAction::setEnabled);
+    connect(print_cards, &QAction::triggered, this, [this] {
+        cards::PrintCardsDialog::Context hooks;
+        hooks.choose_folder = dialog_hooks_.choose_folder;
+        cards::PrintWordCards(this, state_, [this] { ApplyRange(); }, std::move(hooks));
+    });
     connect(menu_word_list_, &QAction::triggered, this, &Form1::SaveWordList);
     // Renders the recording straight to a file, without playing it; available whenever the
     // word list is.

@@ -117,6 +117,27 @@ TEST_F(CliTest, ExportsAcceptOptionsOnEitherSideOfTheBank) {
               Utf8ToGbk("[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n"));
 }
 
+TEST_F(CliTest, CardsPrintsTheSelectionIntoOnePdf) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    const std::string pdf = Quote(Path("cards.pdf"));
+    CliResult r = Cli("cards --pdf " + pdf + " --back --per-page 8 --page letter " + bank +
+                      " --from 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote 2 cards on 2 pages to " + Path("cards.pdf") + "\n");
+    std::string info;
+    {
+        FILE* pipe = popen(("pdfinfo " + pdf).c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 256> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) info += buffer.data();
+        pclose(pipe);
+    }
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+}
+
 TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
     Write("bad.csv", "word,phonetic,definition,flag\napple,,x,2\n,,y,0\n");
     Write("words.csv", kWords);
@@ -134,6 +155,11 @@ TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
         "mark " + bank + " 1 2",
         "dump " + Quote(Path("words.csv")),
         "record " + bank + " -o " + Quote(Path("r")) + " --speed 5",
+        "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " --per-page 9",
+        "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " --page a5",
+        "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " -o " + Quote(Path("")),
+        "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " --from 9",
+        "cards " + bank + " -o " + Quote(Path("")) + " --back",
     };
     for (const std::string& args : cases) {
         const CliResult r = Cli(args);
@@ -144,6 +170,7 @@ TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
         }
     }
     EXPECT_FALSE(fs::exists(dir_ / "bad.wrd"));  // nothing written on a bad row
+    EXPECT_FALSE(fs::exists(dir_ / "c.pdf"));
     EXPECT_NE(Cli("import " + Quote(Path("bad.csv")) + " x.wrd").err.find("line 3"),
               std::string::npos);
 }
