@@ -35,6 +35,15 @@ QFont BaseFont(bool bold) {
     return font;
 }
 
+// A definition's own line breaks (an imported list may hold them) stay breaks on the card.
+QString Paragraph(const std::string& text) {
+    QString paragraph = QString::fromStdString(text);
+    paragraph.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+    paragraph.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    paragraph.replace(QLatin1Char('\r'), QChar(QChar::LineSeparator));
+    return paragraph;
+}
+
 QString Bracketed(const std::string& phonetic) {
     if (phonetic.empty()) return QString();
     return QStringLiteral("[") + QString::fromStdString(phonetic) + QStringLiteral("]");
@@ -173,7 +182,7 @@ void CardFacePainter::DrawFront(const QRectF& content, const CardText& text,
     top += 4 * unit_;
 
     const double serial_height = QFontMetricsF(Font(serial_font_, kSerialPoints)).height();
-    DrawParagraph(QString::fromStdString(text.definition), kDefinitionPoints * scale_,
+    DrawParagraph(Paragraph(text.definition), kDefinitionPoints * scale_,
                   QRectF(content.left(), top, content.width(),
                          content.bottom() - serial_height - top),
                   Qt::AlignLeft);
@@ -185,7 +194,7 @@ void CardFacePainter::DrawBack(const QRectF& content, const CardText& text) {
     const double serial_height = QFontMetricsF(Font(serial_font_, kSerialPoints)).height();
     // The serial's line stays free on both sides so the definition stays centred.
     const QRectF box = content.adjusted(0, serial_height, 0, -serial_height);
-    DrawParagraph(QString::fromStdString(text.definition), kBackDefinitionPoints * scale_, box,
+    DrawParagraph(Paragraph(text.definition), kBackDefinitionPoints * scale_, box,
                   Qt::AlignHCenter | Qt::AlignVCenter);
     DrawSerial(content, QString::fromStdString(text.serial));
 }

@@ -5,7 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QTimer>
+
 #include "cards/dialog/form2.h"
+#include "cards/dialog/print_cards_dialog.h"
 #include "common/text_encoding.h"
 #include "wired_window_fixture.h"
 
@@ -40,6 +46,48 @@ TEST_F(ExportWiringTest, CardMenuOpensTheDialogAndConfirmingWritesCards) {
         EXPECT_EQ(ReadFile((folder + "/" + card).toStdString()).substr(0, 2), "\xFF\xD8")
             << card.toStdString();
     }
+}
+
+// "打印单词卡片…" sits under the card command, is usable exactly when that one is, and prints the
+// whole selection (the pending range applied) into the PDF named in its dialog.
+TEST_F(ExportWiringTest, PrintMenuPrintsTheSelectionIntoAPdf) {
+    AddStoredBank("daily", "fruit", StoredWords(4));
+    auto form = MakeWiredWindow();
+    QAction* print = nullptr;
+    const QList<QAction*> file = form->menuBar()->actions().first()->menu()->actions();
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        if (file[i]->text() == QStringLiteral("打印单词卡片…")) {
+            print = file[i];
+            EXPECT_EQ(file[i - 1], form->MenuCards());
+        }
+    }
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    OpenBank(*form, "daily", "fruit");
+    EXPECT_TRUE(print->isEnabled());
+    form->MenuCards()->setEnabled(false);  // as a recording does
+    EXPECT_FALSE(print->isEnabled());
+    form->MenuCards()->setEnabled(true);
+
+    form->Text1()->setText("2");
+    print->trigger();
+    cards::PrintCardsDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = dynamic_cast<cards::PrintCardsDialog*>(w); d && d->isVisible()) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(form->state().mWordCount, 3);
+    dialog->folder->setText(QString::fromStdString(out_dir_));
+    dialog->file_name->setText("fruit");
+    dialog->backs->setChecked(true);
+    // The closing message is a real message box; it is answered once it shows.
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    dialog->ok->click();
+    const std::string pdf = ReadFile(out_dir_ + "/fruit.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos) << "one sheet of fronts, one of backs";
 }
 
 // "生成单词文本" asks for a name in the home folder with the text filter and writes NAME.txt: the

@@ -39,6 +39,7 @@ std::vector<CardText> MixedCards(int count) {
         const std::string n = std::string(i + 1 < 10 ? "00" : i + 1 < 100 ? "0" : "") +
                               std::to_string(i + 1);
         CardText card{"word" + n, "ˈwɜːd" + n, "n. 释义" + n + "；人大口", n};
+        if (i % 5 == 0) card.definition += "\nv. 换行";  // a break of the definition's own
         if (i % 5 == 1) card.definition = LongDefinition() + n;
         if (i % 5 == 2) card.word = "pneumonoultramicroscopicsilicovolcanoconiosis" + n;
         if (i % 5 == 3) card.phonetic.clear();
@@ -202,10 +203,16 @@ TEST_F(CardPdfTest, BackSheetsFollowTheirFrontsWithEachRowMirrored) {
     // As poppler lays out the first back sheet, every row reads right to left: on a line the
     // second card's definition comes before the first's.
     const std::string layout = RunTool("pdftotext -layout -f 2 -l 2 " + Quoted(pdf) + " -");
+    int rows_checked = 0;
     for (int row = 0; row < 5; ++row) {
         const CardText& left = cards[row * 2];
         const CardText& right = cards[row * 2 + 1];
-        if (left.definition.size() > 40 || right.definition.size() > 40) continue;  // wrapped
+        // Only rows of two one-line definitions share their lines on the sheet.
+        auto one_line = [](const std::string& d) {
+            return d.size() <= 40 && d.find('\n') == std::string::npos;
+        };
+        if (!one_line(left.definition) || !one_line(right.definition)) continue;
+        ++rows_checked;
         const std::string left_mark = "释义" + left.serial, right_mark = "释义" + right.serial;
         const size_t found = layout.find(left_mark);
         ASSERT_NE(found, std::string::npos) << left_mark << " missing:\n" << layout;
@@ -216,6 +223,7 @@ TEST_F(CardPdfTest, BackSheetsFollowTheirFrontsWithEachRowMirrored) {
         ASSERT_NE(at_right, std::string::npos) << "row " << row << " not on one line:\n" << layout;
         EXPECT_LT(at_right, at_left) << "row " << row << ": " << line;
     }
+    EXPECT_GE(rows_checked, 2);
 }
 
 // Rendered by poppler, every dark pixel of a sheet lies within the text area of a card (its

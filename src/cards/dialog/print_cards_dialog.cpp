@@ -83,7 +83,7 @@ PrintCardsDialog::PrintCardsDialog(QWidget* parent, Context context)
     form->addRow(QStringLiteral("每页卡片"),
                  Choice(this, &ten_per_page, QStringLiteral("10 张"), &eight_per_page,
                         QStringLiteral("8 张")));
-    backs = new QCheckBox(QStringLiteral("打印背面（正面只有单词和音标，释义在背面，用于双面打印）"),
+    backs = new QCheckBox(QStringLiteral("打印背面：正面只印单词和音标，释义印在背面（双面打印，长边翻转）"),
                           this);
     form->addRow(QString(), backs);
     auto* folder_row = new QHBoxLayout;
