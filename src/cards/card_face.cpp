@@ -9,10 +9,6 @@
 namespace lintora::cards {
 namespace {
 
-// Latin text, digits and IPA from a font that has the IPA block, Chinese from the CJK font the
-// program depends on.  Fonts of both are embedded in the PDF.
-const QStringList kFamilies = {"DejaVu Sans", "Noto Sans CJK SC", "Noto Serif CJK SC"};
-
 // The sizes for a card of a tenth of an A4 sheet (about 53 mm high), in points.
 constexpr double kReferenceCardHeight = 151.6;
 constexpr double kWordPoints = 22, kWordAlonePoints = 28;
@@ -29,7 +25,7 @@ const QColor kRule(170, 170, 170);
 
 QFont BaseFont(bool bold) {
     QFont font;
-    font.setFamilies(kFamilies);
+    font.setFamilies(CardFontFamilies());
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -63,6 +59,13 @@ double LayOut(QTextLayout& layout, double width) {
 }
 
 }  // namespace
+
+const QStringList& CardFontFamilies() {
+    // Latin text, digits and IPA from a font that has the IPA block, Chinese from the CJK font
+    // the program depends on.  Both are embedded in the PDF.
+    static const QStringList families = {"DejaVu Sans", "Noto Sans CJK SC", "Noto Serif CJK SC"};
+    return families;
+}
 
 CardFacePainter::CardFacePainter(QPainter* painter, double units_per_point,
                                  double card_height_points)

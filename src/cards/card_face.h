@@ -3,12 +3,17 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "cards/card_renderer.h"
 
 class QPainter;
 
 namespace lintora::cards {
+
+// The font families of printed cards, in the order a character looks for its glyph: Latin,
+// digits and IPA first, then Chinese.
+const QStringList& CardFontFamilies();
 
 // Draws the faces of printed cards with vector text.  Sizes are given in points and drawn at
 // `units_per_point` painter units per point.  Text never leaves the rectangle it is given: a

@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <algorithm>
 
 #include "cards/card_export.h"
@@ -50,12 +51,35 @@ void DrawCutMarks(QPainter& painter, const SheetLayout& sheet) {
 
 void DrawPageNumber(QPainter& painter, const SheetLayout& sheet, int page, int pages) {
     QFont font;
-    font.setFamilies({"DejaVu Sans", "Noto Sans CJK SC"});
+    font.setFamilies(CardFontFamilies());
     font.setPixelSize(static_cast<int>(8 * kUnit));
     painter.setFont(font);
     painter.setPen(kPageNumber);
     painter.drawText(Device(sheet.PageNumberRect()), Qt::AlignHCenter | Qt::AlignVCenter,
                      QStringLiteral("%1 / %2").arg(page).arg(pages));
+}
+
+// Every character the document draws, each card's texts and the page numbers'.
+QString DrawnText(const std::vector<CardText>& cards) {
+    QString drawn = QStringLiteral("0123456789 /[]");
+    for (const CardText& card : cards) {
+        drawn += QString::fromStdString(card.word + card.phonetic + card.definition + card.serial);
+    }
+    return drawn;
+}
+
+// The fonts the document's text is set in, as the text maps' codes are looked up.
+QList<QRawFont> DocumentFonts() {
+    QList<QRawFont> fonts;
+    for (const QString& family : CardFontFamilies()) {
+        for (const bool bold : {false, true}) {
+            QFont font(family);
+            font.setBold(bold);
+            const QRawFont raw = QRawFont::fromFont(font);
+            if (raw.isValid()) fonts.push_back(raw);
+        }
+    }
+    return fonts;
 }
 
 }  // namespace
@@ -109,7 +133,7 @@ Status RenderCardPdf(const std::vector<CardText>& cards, const PrintOptions& opt
         }
     }
     if (!painter.end()) return Status::IOError("the PDF could not be finished");
-    MendTextMaps(pdf);
+    MendTextMaps(pdf, DrawnTextResolver(DrawnText(cards), DocumentFonts()));
     return Status::Ok();
 }
 

@@ -9,6 +9,7 @@
 #include "card_test_support.h"
 #include "cards/card_sheet.h"
 #include "common/file_attributes.h"
+#include "common/text_encoding.h"
 #include "pdf_tools.h"
 #include "wordbank/phonetic.h"
 #include "wordbank/word_bank_file.h"
@@ -269,6 +270,36 @@ TEST_F(CardPdfTest, NoTextRunsOutOfItsCardOnTheRenderedSheet) {
             for (int slot = 0; slot < 8; ++slot) EXPECT_GT(ink_per_card[slot], 50) << slot;
         }
     }
+}
+
+// Whatever glyphs the fonts share between characters, the text read back from the PDF is the
+// text printed: all 6,763 characters of GB 2312 (which has the simplified forms that share
+// glyphs with radicals, as 马 门 见 贝 长 do) come back as themselves.
+TEST_F(CardPdfTest, EveryCommonChineseCharacterReadsBackAsItself) {
+    std::string gb2312;
+    for (int high = 0xB0; high <= 0xF7; ++high) {
+        for (int low = 0xA1; low <= 0xFE; ++low) {
+            if (high == 0xD7 && low > 0xF9) continue;  // the unassigned end of level 1
+            gb2312 += static_cast<char>(high);
+            gb2312 += static_cast<char>(low);
+        }
+    }
+    const std::optional<std::string> utf8 = GbkToUtf8(gb2312);
+    ASSERT_TRUE(utf8.has_value());
+    const std::u32string all = QString::fromStdString(*utf8).toStdU32String();
+    ASSERT_EQ(all.size(), 6763u);
+    std::vector<CardText> cards;
+    for (size_t i = 0; i < all.size(); i += 80) {
+        const std::u32string part = all.substr(i, 80);
+        cards.push_back({"w", "", QString::fromStdU32String(part).toStdString(), "1"});
+    }
+    const std::string pdf = Render(cards, {PaperSize::kA4, 10, true});
+    const std::string text = Squeezed(RunTool("pdftotext " + Quoted(pdf) + " -"));
+    std::string wrong;
+    for (const CardText& card : cards) {
+        if (text.find(card.definition) == std::string::npos) wrong += card.definition + "\n";
+    }
+    EXPECT_EQ(wrong, "") << "not read back as printed";
 }
 
 class WriteCardPdfTest : public testing::TempFolderTest {
