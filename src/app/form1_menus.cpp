@@ -30,7 +30,8 @@ void Form1::BuildMenus() {
     connect(print_cards, &QAction::triggered, this, [this] {
         cards::PrintCardsDialog::Context hooks;
         hooks.choose_folder = dialog_hooks_.choose_folder;
-        cards::PrintWordCards(this, state_, [this] { ApplyRange(); }, std::move(hooks));
+        cards::PrintWordCards(
+            this, state_, [this] { ApplyRange(); }, std::move(hooks));
     });
     connect(menu_word_list_, &QAction::triggered, this, &Form1::SaveWordList);
     // Renders the recording straight to a file, without playing it; available whenever the

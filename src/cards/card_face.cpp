@@ -152,8 +152,7 @@ void CardFacePainter::DrawSerial(const QRectF& content, const QString& serial) {
     painter_->setPen(kText);
 }
 
-void CardFacePainter::DrawFront(const QRectF& content, const CardText& text,
-                                bool with_definition) {
+void CardFacePainter::DrawFront(const QRectF& content, const CardText& text, bool with_definition) {
     painter_->setPen(kText);
     const QString word = QString::fromStdString(text.word);
     const QString phonetic = Bracketed(text.phonetic);
@@ -162,7 +161,8 @@ void CardFacePainter::DrawFront(const QRectF& content, const CardText& text,
         const QFont word_font = Font(word_font_, kWordAlonePoints * scale_);
         const QFont phonetic_font = Font(phonetic_font_, kPhoneticAlonePoints * scale_);
         const double word_height = QFontMetricsF(word_font).height();
-        const double phonetic_height = phonetic.isEmpty() ? 0 : QFontMetricsF(phonetic_font).height();
+        const double phonetic_height =
+            phonetic.isEmpty() ? 0 : QFontMetricsF(phonetic_font).height();
         double top = content.top() + (content.height() - word_height - phonetic_height) / 2;
         top += DrawLine(word, word_font, QRectF(content.left(), top, content.width(), word_height),
                         Qt::AlignHCenter);
@@ -185,10 +185,10 @@ void CardFacePainter::DrawFront(const QRectF& content, const CardText& text,
     top += 4 * unit_;
 
     const double serial_height = QFontMetricsF(Font(serial_font_, kSerialPoints)).height();
-    DrawParagraph(Paragraph(text.definition), kDefinitionPoints * scale_,
-                  QRectF(content.left(), top, content.width(),
-                         content.bottom() - serial_height - top),
-                  Qt::AlignLeft);
+    DrawParagraph(
+        Paragraph(text.definition), kDefinitionPoints * scale_,
+        QRectF(content.left(), top, content.width(), content.bottom() - serial_height - top),
+        Qt::AlignLeft);
     DrawSerial(content, QString::fromStdString(text.serial));
 }
 

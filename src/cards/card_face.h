@@ -33,8 +33,7 @@ class CardFacePainter {
     // Draws one line of text at `top`, shrunk to `width` when longer; returns its height.
     double DrawLine(const QString& text, QFont font, const QRectF& box, Qt::Alignment align);
     // Draws a wrapped paragraph inside `box` at the largest size up to `points` that fits.
-    void DrawParagraph(const QString& text, double points, const QRectF& box,
-                       Qt::Alignment align);
+    void DrawParagraph(const QString& text, double points, const QRectF& box, Qt::Alignment align);
     void DrawSerial(const QRectF& content, const QString& serial);
     QFont Font(const QFont& base, double points) const;
 

@@ -98,8 +98,8 @@ Status RenderCardPdf(const std::vector<CardText>& cards, const PrintOptions& opt
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(kResolution);
-    writer.setPageSize(QPageSize(options.paper == PaperSize::kA4 ? QPageSize::A4
-                                                                : QPageSize::Letter));
+    writer.setPageSize(
+        QPageSize(options.paper == PaperSize::kA4 ? QPageSize::A4 : QPageSize::Letter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(QStringLiteral("单词卡片"));
     writer.setCreator(QStringLiteral("LintoraStudy"));

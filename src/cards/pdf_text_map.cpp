@@ -62,8 +62,8 @@ void MendBlock(char* begin, char* end, bool ranges, const CodeResolver& resolve)
     }
 }
 
-void MendBlocks(QByteArray* pdf, qsizetype from, qsizetype to, const char* open,
-                const char* close, bool ranges, const CodeResolver& resolve) {
+void MendBlocks(QByteArray* pdf, qsizetype from, qsizetype to, const char* open, const char* close,
+                bool ranges, const CodeResolver& resolve) {
     qsizetype at = from;
     while ((at = pdf->indexOf(open, at)) >= 0 && at < to) {
         const qsizetype body = at + static_cast<qsizetype>(qstrlen(open));

@@ -37,7 +37,9 @@ std::vector<CardText> MixedCards(int count) {
     std::vector<CardText> cards;
     for (int i = 0; i < count; ++i) {
         // Three digits, so that no card's texts are the start of another's.
-        const std::string n = std::string(i + 1 < 10 ? "00" : i + 1 < 100 ? "0" : "") +
+        const std::string n = std::string(i + 1 < 10    ? "00"
+                                          : i + 1 < 100 ? "0"
+                                                        : "") +
                               std::to_string(i + 1);
         CardText card{"word" + n, "ˈwɜːd" + n, "n. 释义" + n + "；人大口", n};
         if (i % 5 == 0) card.definition += "\nv. 换行";  // a break of the definition's own
@@ -108,8 +110,8 @@ TEST(SheetLayoutTest, SheetCountAndOptionNames) {
         int per_page;
         bool backs;
         int32_t sheets;
-    } cases[] = {{0, 10, true, 0},   {1, 10, false, 1}, {10, 10, false, 1}, {11, 10, false, 2},
-                 {23, 8, false, 3},  {23, 8, true, 6},  {1000, 10, true, 200}};
+    } cases[] = {{0, 10, true, 0},  {1, 10, false, 1}, {10, 10, false, 1},   {11, 10, false, 2},
+                 {23, 8, false, 3}, {23, 8, true, 6},  {1000, 10, true, 200}};
     for (const auto& c : cases) {
         EXPECT_EQ(SheetCount(c.cards, {PaperSize::kA4, c.per_page, c.backs}), c.sheets)
             << c.cards << " cards, " << c.per_page << (c.backs ? " with backs" : "");
@@ -196,7 +198,8 @@ TEST_F(CardPdfTest, BackSheetsFollowTheirFrontsWithEachRowMirrored) {
         const std::string front = Squeezed(TextIn(pdf, front_page, sheet.CardRect(slot, false)));
         const std::string back = Squeezed(TextIn(pdf, front_page + 1, sheet.CardRect(slot, true)));
         EXPECT_NE(front.find(cards[i].word), std::string::npos) << i << ": " << front;
-        EXPECT_EQ(front.find(Squeezed(cards[i].definition)), std::string::npos) << i << ": " << front;
+        EXPECT_EQ(front.find(Squeezed(cards[i].definition)), std::string::npos)
+            << i << ": " << front;
         EXPECT_EQ(back.find(cards[i].word), std::string::npos) << i << " back: " << back;
         EXPECT_NE(back.find(Squeezed(cards[i].definition)), std::string::npos) << i << ": " << back;
     }
@@ -308,7 +311,8 @@ class WriteCardPdfTest : public testing::TempFolderTest {
     wordbank::WordSet Selection(int count) {
         std::vector<wordbank::Word> words;
         for (int i = 1; i <= count; ++i) {
-            words.push_back({i, "w" + std::to_string(i), "E5bAndEn", "释义" + std::to_string(i), "0"});
+            words.push_back(
+                {i, "w" + std::to_string(i), "E5bAndEn", "释义" + std::to_string(i), "0"});
         }
         wordbank::WordSet set;
         EXPECT_TRUE(set.Open(wordbank::WholeBankQuery(),

@@ -62,8 +62,8 @@ inline std::string Squeezed(const std::string& text) {
 // One page rendered by poppler at `dpi`, grey.
 inline QImage RenderPage(const std::string& pdf, int page, int dpi, const std::string& prefix) {
     const std::string p = std::to_string(page);
-    RunTool("pdftoppm -gray -singlefile -f " + p + " -l " + p + " -r " + std::to_string(dpi) +
-            " " + Quoted(pdf) + " " + Quoted(prefix));
+    RunTool("pdftoppm -gray -singlefile -f " + p + " -l " + p + " -r " + std::to_string(dpi) + " " +
+            Quoted(pdf) + " " + Quoted(prefix));
     QImage image;
     image.load(QString::fromStdString(prefix + ".pgm"));
     return image;

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -79,12 +80,11 @@ PrintCardsDialog::PrintCardsDialog(QWidget* parent, Context context)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("纸张"), Choice(this, &paper_a4, QStringLiteral("A4"),
-                                              &paper_letter, QStringLiteral("Letter")));
-    form->addRow(QStringLiteral("每页卡片"),
-                 Choice(this, &ten_per_page, QStringLiteral("10 张"), &eight_per_page,
-                        QStringLiteral("8 张")));
-    backs = new QCheckBox(QStringLiteral("打印背面：正面只印单词和音标，释义印在背面（双面打印，长边翻转）"),
-                          this);
+                                                &paper_letter, QStringLiteral("Letter")));
+    form->addRow(QStringLiteral("每页卡片"), Choice(this, &ten_per_page, QStringLiteral("10 张"),
+                                                    &eight_per_page, QStringLiteral("8 张")));
+    backs = new QCheckBox(
+        QStringLiteral("打印背面：正面只印单词和音标，释义印在背面（双面打印，长边翻转）"), this);
     form->addRow(QString(), backs);
     auto* folder_row = new QHBoxLayout;
     folder = new QLineEdit(QString::fromStdString(DefaultPdfFolder()), this);
@@ -92,7 +92,12 @@ PrintCardsDialog::PrintCardsDialog(QWidget* parent, Context context)
     folder_row->addWidget(folder);
     folder_row->addWidget(browse);
     form->addRow(QStringLiteral("保存文件夹"), folder_row);
-    file_name = new QLineEdit(QStringLiteral("单词卡片.pdf"), this);
+    // Named after the open bank, so the cards of several banks do not overwrite each other.
+    QString bank;
+    if (context_.state)
+        bank = QFileInfo(QString::fromStdString(context_.state->mBankFile)).completeBaseName();
+    file_name = new QLineEdit(
+        (bank.isEmpty() ? QStringLiteral("单词卡片") : bank) + QStringLiteral(".pdf"), this);
     form->addRow(QStringLiteral("文件名"), file_name);
 
     auto* buttons = new QDialogButtonBox(this);

@@ -74,6 +74,7 @@ class PrintCardsDialogTest : public ::testing::Test {
 };
 
 TEST_F(PrintCardsDialogTest, PrintsTheWholeSelectionWithTheChosenOptions) {
+    state_.mBankFile = "/banks/四级核心.wrd";
     QPointer<PrintCardsDialog> dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -81,6 +82,7 @@ TEST_F(PrintCardsDialogTest, PrintsTheWholeSelectionWithTheChosenOptions) {
     EXPECT_TRUE(dialog->paper_a4->isChecked());
     EXPECT_TRUE(dialog->ten_per_page->isChecked());
     EXPECT_FALSE(dialog->backs->isChecked());
+    EXPECT_EQ(dialog->file_name->text(), QStringLiteral("四级核心.pdf"));
     EXPECT_EQ(Open(), dialog.data()) << "one dialog at a time";
 
     dialog->browse->click();
