@@ -4,14 +4,16 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Build and run time: compiler, Qt 6, speech, MP3, JPEG, GoogleTest.
+# Build and run time: compiler, Qt 6, speech (espeak-ng, Flite voices, soxr resampling), MP3 and
+# its tags, JPEG, GoogleTest.
 PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
-	libespeak-ng-dev espeak-ng-data libmp3lame-dev libturbojpeg0-dev \
+	libespeak-ng-dev espeak-ng-data flite1-dev libsoxr-dev libmp3lame-dev libtag1-dev \
+	libturbojpeg0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-noto-cjk fonts-dejavu-core
 # Independent tools the tests compare against.
-PACKAGES += mdbtools mpg123 sox lame espeak-ng poppler-utils
+PACKAGES += mdbtools mpg123 sox lame espeak-ng poppler-utils python3-mutagen
 
 # Quieter logs: the build tool runs make below us; its directory notes add nothing.
 MAKEFLAGS += --no-print-directory

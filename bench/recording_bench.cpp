@@ -1,6 +1,7 @@
-// Instant rendering of a 100-word recording at pace 2 (400 s of sound): the program's own
-// synthesis and encoding against the same job done by the espeak-ng, sox and lame command-line
-// programs in one shell script, measured in the same run.
+// Instant rendering of a 100-word recording at pace 2 (400 s of sound), once with each voice:
+// the program's own synthesis, resampling, encoding and tagging against the same job done by
+// the espeak-ng, sox and lame command-line programs in one shell script, measured in the same
+// run.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "player/espeak_speech_engine.h"
-#include "player/espeak_voice.h"
+#include "player/voice_catalog.h"
 #include "recording/instant_render.h"
 
 namespace {
@@ -54,23 +55,37 @@ std::filesystem::path ScratchFolder(const char* name) {
     return dir;
 }
 
+// The argument is the voice's place in the catalogue.
 void BM_InstantRender100Words(benchmark::State& state) {
-    if (!lintora::player::EspeakAvailable()) {
-        state.SkipWithError("espeak-ng voice data not installed");
+    const lintora::player::VoiceInfo& voice =
+        lintora::player::AllVoices()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(std::string(voice.name));
+    lintora::player::EspeakSpeechEngine speech;
+    if (!speech.SetVoice(voice.name)) {
+        state.SkipWithError("voice not installed");
         return;
     }
-    lintora::player::EspeakSpeechEngine speech;
     speech.SetSpeed(lintora::player::kStartSpeed);
+    lintora::recording::RenderOptions options;
+    options.bank = "bench";
     const auto words = RecordingWords();
     const std::filesystem::path dir = ScratchFolder("lintora-render");
     for (auto _ : state) {
         const lintora::Status status = lintora::recording::InstantRender(
-            words, kIntervalMs, &speech, (dir / "lesson").string());
+            words, kIntervalMs, &speech, (dir / "lesson").string(), options);
         if (!status.ok()) state.SkipWithError(status.ToString().c_str());
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_InstantRender100Words)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_InstantRender100Words)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (size_t i = 0; i < lintora::player::AllVoices().size(); ++i) {
+            b->Arg(static_cast<int64_t>(i));
+        }
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The same job with the command-line programs: one WAV per word, each padded to its two steps,
 // joined, and encoded with "lame -h".

@@ -42,6 +42,7 @@ Form1::Form1(AppPaths paths, player::SpeechEngine& speech, player::SpeechSynthes
     WireRangeControls();
     BuildPlayer();
     BuildRecording();
+    ApplySpeechSettings();
 }
 
 Form1::~Form1() = default;

@@ -11,6 +11,7 @@
 
 #include "app/app_paths.h"
 #include "app/bank_session.h"
+#include "app/speech_settings.h"
 #include "help/tips_dialog.h"
 #include "player/speech_engine.h"
 #include "player/speech_synthesizer.h"
@@ -26,6 +27,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
 class QToolBar;
@@ -92,6 +94,12 @@ class Form1 : public QMainWindow,
     void Command1_Click();  // "停止录制"
     void Command3_Click();  // "保  存"
     void QuickMp3();        // "快速生成 MP3"
+    // form1_voices.cpp: the "语音(V)" menu
+    void ChooseVoice(const std::string& name);
+    void ChooseSpeechRate(player::SpeechRate rate);
+    void SetSpeakDefinitions(bool speak);  // "朗读释义"
+    const SpeechSettings& speech_settings() const { return speech_settings_; }
+    QMenu* VoiceMenu() const { return voice_menu_; }
     // form1_exports.cpp
     void MakeWordCards();  // "制作单词卡片"
     void SaveWordList();   // "生成单词文本"
@@ -103,6 +111,8 @@ class Form1 : public QMainWindow,
         std::function<std::optional<std::string>(const std::string& filter,
                                                  const std::string& folder)>
             save_path;
+        // The filter the learner leaves selected in that dialog; the first one when empty.
+        std::function<std::string(const std::string& filters)> save_filter;
         std::function<bool(const std::string& question)> yes_no;
         std::function<std::string(QWidget* owner)> choose_folder;  // the card dialog's "浏览"
     };
@@ -126,7 +136,7 @@ class Form1 : public QMainWindow,
     void SetStepInterval(int32_t milliseconds) override;
 
     // SavePrompt.
-    std::optional<std::string> AskSavePath(const std::string& folder) override;
+    std::optional<recording::SaveTarget> AskSavePath(const std::string& folder) override;
     bool AskYesNo(const std::string& question) override;
     void SetBusy(bool busy) override;
 
@@ -174,6 +184,9 @@ class Form1 : public QMainWindow,
     // form1_menus.cpp
     void BuildMenus();
     void BuildToolbar(QWidget* frame);
+    // form1_voices.cpp
+    void BuildVoiceMenu();
+    void ApplySpeechSettings();
     // form1_tree.cpp
     void BuildBankTree();
     std::optional<BankRef> SelectedBank() const;
@@ -192,7 +205,10 @@ class Form1 : public QMainWindow,
     // form1_recording.cpp
     void BuildRecording();
     void StopRecorderForBankSwitch();
-    std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& folder);
+    // `filter` may list several filters separated by ";;"; `chosen_filter` gets the one selected.
+    std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& folder,
+                                           std::string* chosen_filter = nullptr);
+    std::string BankName() const;
 
     AppPaths paths_;
     player::SpeechEngine& speech_;
@@ -204,6 +220,7 @@ class Form1 : public QMainWindow,
     recording::SoundRecorder recorder_;
     std::unique_ptr<recording::RecordingPass> pass_;
     std::unique_ptr<recording::RecordingSaver> saver_;
+    SpeechSettings speech_settings_;
     DialogHooks dialog_hooks_;
     // Timer1 and Timer3 as the player and the recording pass see them: enabled, although an
     // interval of 0 keeps the QTimer itself stopped (a zero QTimer would fire continuously).
@@ -243,6 +260,8 @@ class Form1 : public QMainWindow,
     QAction* menu_cards_ = nullptr;
     QAction* menu_word_list_ = nullptr;
     QAction* menu_quick_mp3_ = nullptr;
+    QMenu* voice_menu_ = nullptr;
+    QAction* speak_definitions_action_ = nullptr;
     QTimer timer1_;
     QTimer timer2_;
     QTimer timer3_;

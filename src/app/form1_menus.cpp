@@ -48,6 +48,8 @@ void Form1::BuildMenus() {
     exit->setShortcut(QKeySequence("Ctrl+E"));
     connect(exit, &QAction::triggered, this, &Form1::ExitProgram);
 
+    BuildVoiceMenu();
+
     QMenu* help_menu = menuBar()->addMenu("帮助(&H)");
     QAction* home = help_menu->addAction("访问作者主页");
     home->setShortcut(QKeySequence("Ctrl+P"));

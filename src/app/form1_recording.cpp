@@ -1,6 +1,7 @@
 // Recording in the window: the record, stop and save buttons, Timer3, the quick render command
 // and the dialogs saving asks through.
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,6 +18,8 @@ using wordbank::Control;
 
 namespace {
 constexpr char kMp3Filter[] = "mp3(*.mp3)";
+// The same files with the lyrics in UTF-8 instead of GBK.
+constexpr char kMp3Utf8LyricsFilter[] = "mp3，歌词 UTF-8(*.mp3)";
 constexpr char kSaveTitle[] = "保存";
 }  // namespace
 
@@ -53,7 +56,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command3_Click() {
-    saver_->Command3_Click(pass_->lrc().text());
+    saver_->Command3_Click(pass_->Tags(BankName()));
 }
 
 void Form1::QuickMp3() {
@@ -66,7 +69,14 @@ void Form1::QuickMp3() {
     // At the interval 0 a pass never steps, so there is no recording to render either.
     const int32_t interval = player_->step_interval();
     if (interval <= 0) return;
-    saver_->QuickRender(std::move(words), interval, synthesizer_);
+    recording::RenderOptions options;
+    options.bank = BankName();
+    options.speak_definitions = speech_settings_.speak_definitions;
+    saver_->QuickRender(std::move(words), interval, synthesizer_, std::move(options));
+}
+
+std::string Form1::BankName() const {
+    return QFileInfo(QString::fromStdString(state_.mBankFile)).completeBaseName().toStdString();
 }
 
 void Form1::StopRecorderForBankSwitch() {
@@ -80,20 +90,36 @@ void Form1::StopRecorderForBankSwitch() {
     }
 }
 
-std::optional<std::string> Form1::AskSaveFile(const std::string& filter,
-                                              const std::string& folder) {
-    if (dialog_hooks_.save_path) return dialog_hooks_.save_path(filter, folder);
+std::optional<std::string> Form1::AskSaveFile(const std::string& filter, const std::string& folder,
+                                              std::string* chosen_filter) {
+    const QString filters = QString::fromStdString(filter);
+    if (dialog_hooks_.save_path) {
+        std::optional<std::string> path = dialog_hooks_.save_path(filter, folder);
+        if (path && chosen_filter != nullptr) {
+            *chosen_filter = dialog_hooks_.save_filter ? dialog_hooks_.save_filter(filter)
+                                                       : filters.section(";;", 0, 0).toStdString();
+        }
+        return path;
+    }
     // Names are taken as typed: the extension is appended by the caller, and an existing file
-    // is asked about there.
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, kSaveTitle, QString::fromStdString(folder), QString::fromStdString(filter), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    // is asked about there.  The first filter starts selected.
+    QString selected = filters.section(";;", 0, 0);
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, kSaveTitle, QString::fromStdString(folder), filters,
+                                     &selected, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;
+    if (chosen_filter != nullptr) *chosen_filter = selected.toStdString();
     return chosen.toStdString();
 }
 
-std::optional<std::string> Form1::AskSavePath(const std::string& folder) {
-    return AskSaveFile(kMp3Filter, folder);
+std::optional<recording::SaveTarget> Form1::AskSavePath(const std::string& folder) {
+    std::string filter;
+    const std::optional<std::string> path =
+        AskSaveFile(std::string(kMp3Filter) + ";;" + kMp3Utf8LyricsFilter, folder, &filter);
+    if (!path) return std::nullopt;
+    return recording::SaveTarget{*path, filter == kMp3Utf8LyricsFilter
+                                            ? recording::LrcEncoding::kUtf8
+                                            : recording::LrcEncoding::kGbk};
 }
 
 bool Form1::AskYesNo(const std::string& question) {

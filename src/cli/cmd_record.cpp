@@ -1,13 +1,16 @@
 // lintora-cli record BANK.wrd -o NAME [--from A --to B] [--new-only] [--speed S] [--limit N]
-// [--lrc-encoding gbk|utf-8]: the MP3 and lyrics a recording pass makes, rendered at once.
+// [--lrc-encoding gbk|utf-8] [--voice NAME] [--speech-rate slow|normal|fast]
+// [--speak-definitions]: the MP3 and lyrics a recording pass makes, rendered at once.
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/command.h"
 #include "cli/selection_options.h"
 #include "player/espeak_speech_engine.h"
+#include "player/speech_rate.h"
 #include "player/speed_box.h"
 #include "recording/instant_render.h"
 #include "recording/recording_selection.h"
@@ -34,8 +37,12 @@ Status ParseSpeed(const std::string& text, int* interval_ms) {
 Status Record(const std::vector<std::string>& args) {
     // This command's own options first, so that none of their values is taken for the bank.
     std::vector<std::string> own = args;
-    std::optional<std::string> name, speed, limit_text, encoding;
+    std::optional<std::string> name, speed, limit_text, encoding, voice, rate_name;
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "-o", &name));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--voice", &voice));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--speech-rate", &rate_name));
+    recording::RenderOptions render;
+    render.speak_definitions = TakeFlag(&own, "--speak-definitions");
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--speed", &speed));
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--limit", &limit_text));
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--lrc-encoding", &encoding));
@@ -48,13 +55,27 @@ Status Record(const std::vector<std::string>& args) {
     if (speed) LINTORA_RETURN_IF_ERROR(ParseSpeed(*speed, &interval_ms));
     int64_t limit = recording::kMaxRecordedWords;
     if (limit_text) LINTORA_RETURN_IF_ERROR(ParseInt(*limit_text, "--limit", 1, 32767, &limit));
-    recording::LrcEncoding lrc_encoding = recording::LrcEncoding::kGbk;
     if (encoding && *encoding == "utf-8") {
-        lrc_encoding = recording::LrcEncoding::kUtf8;
+        render.lrc_encoding = recording::LrcEncoding::kUtf8;
     } else if (encoding && *encoding != "gbk") {
         return Status::InvalidArgument("--lrc-encoding must be gbk or utf-8, not '" + *encoding +
                                        "'");
     }
+    player::SpeechRate rate = player::SpeechRate::kNormal;
+    if (rate_name) {
+        const std::optional<player::SpeechRate> named = player::SpeechRateNamed(*rate_name);
+        if (!named) {
+            return Status::InvalidArgument("--speech-rate must be slow, normal or fast, not '" +
+                                           *rate_name + "'");
+        }
+        rate = *named;
+    }
+    player::EspeakSpeechEngine speech;
+    if (voice && !speech.SetVoice(*voice)) {
+        return Status::InvalidArgument("--voice: '" + *voice +
+                                       "' is not an installed voice (see lintora-cli voices)");
+    }
+    speech.SetSpeed(player::WordsPerMinute(rate));
 
     wordbank::WordSet set;
     LINTORA_RETURN_IF_ERROR(OpenSelection(options, &set));
@@ -62,14 +83,12 @@ Status Record(const std::vector<std::string>& args) {
     for (int32_t i = 0; i < set.RecordCount() && i < limit; ++i) {
         wordbank::Word word;
         LINTORA_RETURN_IF_ERROR(set.WordAt(i, &word));
-        words.push_back({word.word, word.definition});
+        words.push_back({word.word, word.definition, word.serial});
     }
     if (words.empty()) return Status::NotFound(options.bank + ": the selection holds no words");
 
-    player::EspeakSpeechEngine speech;
-    speech.SetSpeed(player::kStartSpeed);
-    LINTORA_RETURN_IF_ERROR(
-        recording::InstantRender(words, interval_ms, &speech, *name, lrc_encoding));
+    render.bank = std::filesystem::path(options.bank).stem().string();
+    LINTORA_RETURN_IF_ERROR(recording::InstantRender(words, interval_ms, &speech, *name, render));
     const double seconds = 2.0 * static_cast<double>(words.size()) * interval_ms / 1000.0;
     std::printf("wrote %s.mp3 (%zu words, %.1f s) and %s.lrc\n", name->c_str(), words.size(),
                 seconds, name->c_str());
@@ -79,8 +98,10 @@ Status Record(const std::vector<std::string>& args) {
 const CommandRegistration kRecord(
     {"record",
      "BANK.wrd -o NAME [--from A --to B] [--new-only] [--speed S] [--limit N] "
-     "[--lrc-encoding gbk|utf-8]",
-     "render NAME.mp3 and NAME.lrc of a recording pass at once (first N words, 100; pace S, 2)",
+     "[--lrc-encoding gbk|utf-8] [--voice NAME] [--speech-rate slow|normal|fast] "
+     "[--speak-definitions]",
+     "render NAME.mp3 and NAME.lrc of a recording pass at once (first N words, 100; pace S, 2), "
+     "tagged; definitions read aloud when asked",
      [](const std::vector<std::string>& args) {
          const Status s = Record(args);
          return s.ok() ? 0 : Fail(s.ToString());

@@ -11,7 +11,8 @@
 
 namespace lintora::player {
 
-EspeakSpeechEngine::EspeakSpeechEngine() : synthesis_thread_([this] { SynthesisLoop(); }) {}
+EspeakSpeechEngine::EspeakSpeechEngine()
+    : voice_(FindVoice(kDefaultVoiceName)), synthesis_thread_([this] { SynthesisLoop(); }) {}
 
 EspeakSpeechEngine::~EspeakSpeechEngine() {
     {
@@ -43,23 +44,47 @@ void EspeakSpeechEngine::SetFirstSamplesListener(std::function<void()> listener)
     first_samples_listener_ = std::move(listener);
 }
 
+bool EspeakSpeechEngine::SetVoice(std::string_view name) {
+    const VoiceInfo* voice = FindVoice(name);
+    if (voice == nullptr || !VoiceAvailable(*voice)) return false;
+    voice_ = voice;
+    return true;
+}
+
 void EspeakSpeechEngine::Speak(std::string_view text, int32_t /*flags*/) {
-    // Every caller speaks at the very-high priority: the new word replaces whatever is
+    Enqueue(text, *voice_.load());
+}
+
+void EspeakSpeechEngine::SpeakDefinition(std::string_view text) {
+    Enqueue(text, DefinitionVoice());
+}
+
+void EspeakSpeechEngine::Enqueue(std::string_view text, const VoiceInfo& voice) {
+    // Every caller speaks at the very-high priority: the new text replaces whatever is
     // sounding or still waiting.  The sound thread exists before the synthesis thread can
     // see the text (it posts there).
     StartSoundThread();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++generation_;
-        pending_ = std::string(text);
+        pending_ = PendingSpeech{std::string(text), &voice};
     }
     wake_.notify_one();
     PostToSound([](SoundOutput& sound) { sound.Stop(); });
 }
 
 std::vector<int16_t> EspeakSpeechEngine::Synthesize(std::string_view text) {
+    return SynthesizeAll(*voice_.load(), text);
+}
+
+std::vector<int16_t> EspeakSpeechEngine::SynthesizeDefinition(std::string_view text) {
+    return SynthesizeAll(DefinitionVoice(), text);
+}
+
+std::vector<int16_t> EspeakSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
+                                                       std::string_view text) {
     std::vector<int16_t> samples;
-    EspeakSynthesize(text, speed_.load(), [&samples](const int16_t* block, size_t count) {
+    SynthesizeWithVoice(voice, text, speed_.load(), [&samples](const int16_t* block, size_t count) {
         samples.insert(samples.end(), block, block + count);
         return true;
     });
@@ -71,19 +96,21 @@ void EspeakSpeechEngine::SynthesisLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return quitting_ || pending_.has_value(); });
         if (quitting_) return;
-        const std::string text = std::move(*pending_);
+        const PendingSpeech speech = std::move(*pending_);
         pending_.reset();
         const uint64_t generation = generation_.load();
         const std::function<void()> listener = first_samples_listener_;
         lock.unlock();
 
         std::vector<int16_t> samples;
-        EspeakSynthesize(text, speed_.load(), [&](const int16_t* block, size_t count) {
-            if (generation_.load() != generation) return false;  // cut off by a newer word
-            if (samples.empty() && listener) listener();
-            samples.insert(samples.end(), block, block + count);
-            return true;
-        });
+        SynthesizeWithVoice(*speech.voice, speech.text, speed_.load(),
+                            [&](const int16_t* block, size_t count) {
+                                // A newer text cuts this one off.
+                                if (generation_.load() != generation) return false;
+                                if (samples.empty() && listener) listener();
+                                samples.insert(samples.end(), block, block + count);
+                                return true;
+                            });
         if (generation_.load() == generation && !samples.empty()) {
             PostToSound([this, generation, samples = std::move(samples)](SoundOutput& sound) {
                 if (generation_.load() == generation) sound.Play(samples);

@@ -14,6 +14,7 @@
 
 #include "player/speech_engine.h"
 #include "player/speech_synthesizer.h"
+#include "player/voice_catalog.h"
 
 class QObject;
 class QThread;
@@ -22,9 +23,9 @@ namespace lintora::player {
 
 class SoundOutput;
 
-// The program's speech engine: espeak-ng (English voice, speed read as words per minute) on a
-// synthesis thread, sound through Qt Multimedia on a sound thread.  Speak only hands the text
-// over, so the user-interface thread never waits.  Without speech data, without a Qt
+// The program's speech engine: the chosen voice (espeak-ng or Flite, speed read as words per
+// minute) on a synthesis thread, sound through Qt Multimedia on a sound thread.  Speak only hands
+// the text over, so the user-interface thread never waits.  Without speech data, without a Qt
 // application, sound server or output device the affected part is skipped silently.
 class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
   public:
@@ -40,25 +41,38 @@ class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
     // Cuts off the word still sounding (every caller speaks at the very-high priority) and
     // speaks `text`; returns at once.
     void Speak(std::string_view text, int32_t flags) override;
+    void SpeakDefinition(std::string_view text) override;
+
+    bool SetVoice(std::string_view name) override;
+    const VoiceInfo& voice() const { return *voice_.load(); }
 
     // Synthesis without sound output, at the current speed; blocks the calling thread only.
     std::vector<int16_t> Synthesize(std::string_view text) override;
+    std::vector<int16_t> SynthesizeDefinition(std::string_view text) override;
 
     // Called on the synthesis thread when the first samples of a spoken text are ready.
     // Measurement aid; set it before speaking.
     void SetFirstSamplesListener(std::function<void()> listener);
 
   private:
+    struct PendingSpeech {
+        std::string text;
+        const VoiceInfo* voice;
+    };
+
+    void Enqueue(std::string_view text, const VoiceInfo& voice);
+    std::vector<int16_t> SynthesizeAll(const VoiceInfo& voice, std::string_view text);
     void SynthesisLoop();
     void StartSoundThread();
     void PostToSound(std::function<void(SoundOutput&)> action);
 
     std::atomic<int32_t> speed_{kStartSpeed};
+    std::atomic<const VoiceInfo*> voice_;
     std::atomic<uint64_t> generation_{0};  // bumped by every speak; older words stop
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<std::string> pending_;            // guarded by mutex_
+    std::optional<PendingSpeech> pending_;          // guarded by mutex_
     bool quitting_ = false;                         // guarded by mutex_
     std::function<void()> first_samples_listener_;  // guarded by mutex_
     std::thread synthesis_thread_;

@@ -34,29 +34,52 @@ int ReceiveBlock(short* samples, int count, espeak_EVENT* events) {
     return job->stopped ? 1 : 0;
 }
 
+// The voice the library has loaded; guarded by VoiceMutex.
+std::string& LoadedVoice() {
+    static std::string voice;
+    return voice;
+}
+
 // Runs under VoiceMutex.
-bool LoadVoiceLocked() {
+bool LoadLibraryLocked() {
     static const bool loaded = [] {
         const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBlockMilliseconds, nullptr,
                                            espeakINITIALIZE_DONT_EXIT);
         if (rate != kSpeechSampleRate) return false;
         espeak_SetSynthCallback(&ReceiveBlock);
-        return espeak_SetVoiceByName("en") == EE_OK;
+        return true;
     }();
     return loaded;
+}
+
+// Runs under VoiceMutex.  Switching voices reloads their data, so the voice loaded last stays.
+bool SelectVoiceLocked(std::string_view voice) {
+    if (!LoadLibraryLocked()) return false;
+    if (LoadedVoice() == voice) return true;
+    const std::string name(voice);
+    if (espeak_SetVoiceByName(name.c_str()) != EE_OK) {
+        LoadedVoice().clear();
+        return false;
+    }
+    LoadedVoice() = name;
+    return true;
 }
 
 }  // namespace
 
 bool EspeakAvailable() {
-    std::lock_guard<std::mutex> lock(VoiceMutex());
-    return LoadVoiceLocked();
+    return EspeakVoiceAvailable(kEspeakDefaultVoice);
 }
 
-bool EspeakSynthesize(std::string_view text, int32_t words_per_minute,
+bool EspeakVoiceAvailable(std::string_view voice) {
+    std::lock_guard<std::mutex> lock(VoiceMutex());
+    return SelectVoiceLocked(voice);
+}
+
+bool EspeakSynthesize(std::string_view voice, std::string_view text, int32_t words_per_minute,
                       const SampleBlockSink& sink) {
     std::lock_guard<std::mutex> lock(VoiceMutex());
-    if (!LoadVoiceLocked()) return false;
+    if (!SelectVoiceLocked(voice)) return false;
     if (text.empty()) return true;
     int rate = words_per_minute;
     if (rate < kMinRate) rate = kMinRate;

@@ -27,6 +27,16 @@ class SpeechEngine {
     // Starts speaking `text` in the background; with the very-high priority flag a new text cuts
     // off the one still sounding.  An empty text makes no sound.
     virtual void Speak(std::string_view text, int32_t flags) = 0;
+    // Reads a definition aloud in the definitions' voice, at the same priority: it cuts off the
+    // word still sounding and is cut off by the next word.  Engines without such a voice stay
+    // silent.
+    virtual void SpeakDefinition(std::string_view text) { (void)text; }
+    // Chooses the voice words are read with (a name of AllVoices, voice_catalog.h), from the
+    // next word on.  False, and the voice kept, for a voice that is unknown or not installed.
+    virtual bool SetVoice(std::string_view name) {
+        (void)name;
+        return false;
+    }
 };
 
 }  // namespace lintora::player

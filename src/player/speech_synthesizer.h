@@ -19,6 +19,11 @@ class SpeechSynthesizer {
     // when no speech engine is available (speech is optional; callers go on without it).
     // Safe to call from any thread, also while the same engine is speaking.
     virtual std::vector<int16_t> Synthesize(std::string_view text) = 0;
+    // A definition in the definitions' voice; empty where there is none.
+    virtual std::vector<int16_t> SynthesizeDefinition(std::string_view text) {
+        (void)text;
+        return {};
+    }
 };
 
 }  // namespace lintora::player

@@ -36,7 +36,7 @@ void StudyPlayer::Timer1_Timer() {
     if (!state_.mDefinitionShown) {
         // Even an unreadable or empty definition counts as this word's reveal step, so the loop
         // always moves on at the next tick.
-        RevealDefinition(state_, view_);
+        Reveal();
         return;
     }
     if (state_.mPosition <= state_.mWordCount) {
@@ -49,6 +49,14 @@ void StudyPlayer::Timer1_Timer() {
         SpeakWordOnDisplay(view_, speech_);
     }
     if (state_.mPosition > state_.mWordCount) StopPlayback();
+}
+
+void StudyPlayer::Reveal() {
+    RevealDefinition(state_, view_);
+    if (!speak_definitions_) return;
+    // An empty definition would only cut the word short.
+    const std::string definition = view_.Caption(Control::Label7);
+    if (!definition.empty()) speech_.SpeakDefinition(definition);
 }
 
 void StudyPlayer::StopPlayback() {
@@ -107,7 +115,7 @@ void StudyPlayer::Step(int direction) {
     }
     if (state_.mWordCount == 0) return;  // nothing to show or move through
     if (!state_.mDefinitionShown) {
-        RevealDefinition(state_, view_);
+        Reveal();
         return;
     }
     const bool can_move =

@@ -54,7 +54,11 @@ class StudyPlayer {
     // Interval of the playback steps chosen in the speed box, in milliseconds.
     int32_t step_interval() const { return step_interval_; }
 
+    // Reads each definition aloud when it is revealed (off unless set).
+    void SetSpeakDefinitions(bool speak) { speak_definitions_ = speak; }
+
   private:
+    void Reveal();
     void Play();
     void Step(int direction);
     void ApplyPendingRange();
@@ -70,6 +74,7 @@ class StudyPlayer {
 
     int32_t step_interval_;
     bool in_combo_rule_ = false;
+    bool speak_definitions_ = false;
 };
 
 }  // namespace lintora::player

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/file_attributes.h"
+#include "recording/mp3_tags.h"
 #include "recording/speech_track.h"
 
 namespace lintora::recording {
@@ -105,37 +106,46 @@ std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_
 }
 
 Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
-                 player::SpeechSynthesizer* synthesizer, std::string* mp3, Mp3Settings settings) {
+                 player::SpeechSynthesizer* synthesizer, std::string* mp3,
+                 const RenderOptions& options) {
     LINTORA_RETURN_IF_ERROR(CheckPace(words, interval_ms));
     const int64_t steps = 2 * static_cast<int64_t>(words.size());
     SpeechTrack track(FrameAtMs(StepTimeMs(steps, interval_ms)), /*growable=*/false);
     Mp3Encoder encoder;
-    LINTORA_RETURN_IF_ERROR(encoder.Start(player::kSpeechSampleRate, 1, settings));
+    LINTORA_RETURN_IF_ERROR(encoder.Start(player::kSpeechSampleRate, 1, options.mp3));
     {
         EncoderFeed feed(track, encoder);
-        for (size_t k = 0; k < words.size() && !feed.failed(); ++k) {
-            const size_t frame = FrameAtMs(StepTimeMs(2 * static_cast<int64_t>(k), interval_ms));
-            // A word only changes the track from its own start on.
+        // Speech only changes the track from its own start on.
+        auto place = [&](int64_t step, const auto& synthesize) {
+            const size_t frame = FrameAtMs(StepTimeMs(step, interval_ms));
             feed.Publish(frame);
-            if (synthesizer == nullptr) continue;
-            const std::vector<int16_t> speech = synthesizer->Synthesize(words[k].word);
-            track.Place(frame, speech);
+            if (synthesizer != nullptr) track.Place(frame, synthesize());
+        };
+        for (size_t k = 0; k < words.size() && !feed.failed(); ++k) {
+            const int64_t word_step = 2 * static_cast<int64_t>(k);
+            place(word_step, [&] { return synthesizer->Synthesize(words[k].word); });
+            // An empty definition would only cut the word short.
+            if (options.speak_definitions && !words[k].definition.empty()) {
+                place(word_step + 1,
+                      [&] { return synthesizer->SynthesizeDefinition(words[k].definition); });
+            }
         }
         feed.Publish(track.size());
         LINTORA_RETURN_IF_ERROR(feed.Close());
     }
     LINTORA_RETURN_IF_ERROR(encoder.Finish());
     *mp3 = encoder.TakeOutput();
-    return Status::Ok();
+    return TagMp3(mp3, RecordingTags(options.bank, words.front().serial, words.back().serial,
+                                     RenderLrcText(words, interval_ms)));
 }
 
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      player::SpeechSynthesizer* synthesizer, const std::string& name,
-                     LrcEncoding lrc_encoding) {
+                     const RenderOptions& options) {
     std::string mp3;
-    LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3));
+    LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3, options));
     LINTORA_RETURN_IF_ERROR(ReplaceFile(name + ".mp3", mp3));
-    return WriteLrcFile(name + ".lrc", RenderLrcText(words, interval_ms), lrc_encoding);
+    return WriteLrcFile(name + ".lrc", RenderLrcText(words, interval_ms), options.lrc_encoding);
 }
 
 }  // namespace lintora::recording

@@ -1,5 +1,7 @@
 #include "recording/recording_pass.h"
 
+#include <cstdlib>
+
 #include "player/word_display.h"
 #include "recording/recording_selection.h"
 
@@ -73,6 +75,27 @@ void RecordingPass::SpeakWord() {
     }
 }
 
+void RecordingPass::SpeakDefinition() {
+    const std::string text = CurrentField(wordbank::kFieldDefinition);
+    // An empty definition would only cut the word short.
+    if (!speak_definitions_ || text.empty()) return;
+    const int64_t spoken_at = clock_();
+    if (engine_ != nullptr) engine_->SpeakDefinition(text);
+    if (synthesizer_ != nullptr && recorder_.is_recording()) {
+        recorder_.Speak(synthesizer_->SynthesizeDefinition(text), spoken_at);
+    }
+}
+
+void RecordingPass::NoteSerial() {
+    std::string serial;
+    if (!state_.gWordSet.Field(wordbank::kFieldSerial, &serial).ok()) return;
+    last_serial_ = static_cast<int32_t>(std::strtol(serial.c_str(), nullptr, 10));
+}
+
+Mp3Tags RecordingPass::Tags(const std::string& bank) const {
+    return RecordingTags(bank, first_serial_, last_serial_, lrc_.text());
+}
+
 void RecordingPass::Command2_Click() {
     const int16_t limit = TakeRecordingRange(state_, view_, hooks_.apply_range);
     if (limit == 0) return;
@@ -88,6 +111,8 @@ void RecordingPass::Command2_Click() {
 
     view_.SetCaption(Control::Label4, kClockZero);
     lrc_.Begin(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
+    NoteSerial();
+    first_serial_ = last_serial_;
 
     if (hooks_.set_step_timer) hooks_.set_step_timer(true);
     clock_start_ms_ = clock_();
@@ -112,6 +137,7 @@ void RecordingPass::Timer3_Timer() {
     if (!state_.mDefinitionShown) {
         player::RevealDefinition(state_, view_);
         lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldDefinition));
+        SpeakDefinition();
         return;
     }
     if (state_.mPosition >= record_limit_) {
@@ -124,6 +150,7 @@ void RecordingPass::Timer3_Timer() {
     view_.SetSliderValue(state_.mPosition);
     player::ShowCurrentRecord(state_, view_);
     lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
+    NoteSerial();
     SpeakWord();
 }
 

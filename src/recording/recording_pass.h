@@ -8,6 +8,7 @@
 #include "player/speech_synthesizer.h"
 #include "recording/lrc_text.h"
 #include "recording/millisecond_clock.h"
+#include "recording/mp3_tags.h"
 #include "recording/sound_recorder.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
@@ -39,6 +40,8 @@ class RecordingPass {
 
     // Either may be null: without speech the pass runs the same, silently.
     void SetSpeech(player::SpeechEngine* engine, player::SpeechSynthesizer* synthesizer);
+    // Reads each definition aloud at its reveal step (off unless set); the lyrics stay the same.
+    void SetSpeakDefinitions(bool speak) { speak_definitions_ = speak; }
 
     void Command2_Click();  // start
     void Timer3_Timer();    // one step: definition phase, then word phase
@@ -56,10 +59,16 @@ class RecordingPass {
     // The clock text at this moment: what Label4 shows and the next lyrics line carries.
     std::string ClockNow() const;
 
+    // The tags of the last recording: the bank (`bank`), the serials of its first and last
+    // word recorded, its lyrics.
+    Mp3Tags Tags(const std::string& bank) const;
+
   private:
     void DisableControls();
     void EnableControls();
     void SpeakWord();
+    void SpeakDefinition();
+    void NoteSerial();
     std::string CurrentField(std::string_view field) const;
 
     wordbank::StudyState& state_;
@@ -72,6 +81,9 @@ class RecordingPass {
     player::SpeechSynthesizer* synthesizer_ = nullptr;
 
     bool recording_ = false;
+    bool speak_definitions_ = false;
+    int32_t first_serial_ = 0;
+    int32_t last_serial_ = 0;
     int16_t record_limit_ = 0;
     int64_t clock_start_ms_ = 0;
     LrcText lrc_;

@@ -48,7 +48,7 @@ Status CollectRecordingWords(wordbank::StudyState& state, wordbank::StudyView& v
     for (int32_t i = 0; i < limit && status.ok(); ++i) {
         wordbank::Word word;
         status = state.gWordSet.WordAt(i, &word);
-        if (status.ok()) words->push_back({word.word, word.definition});
+        if (status.ok()) words->push_back({word.word, word.definition, word.serial});
     }
     // The cursor marks the word on display, which rendering does not change.
     if (state.gWordSet.MoveFirst().ok() && on_display > 0) {

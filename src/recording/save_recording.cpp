@@ -15,12 +15,13 @@ struct RecordingSaver::Job {
     uint64_t id = 0;
     bool quick = false;
     std::string name;  // the chosen path, without the extensions
-    std::string lrc_text;
+    Mp3Tags tags;      // their lyrics are also the LRC file's
     LrcEncoding lrc_encoding = LrcEncoding::kGbk;
     uint64_t recorder_generation = 0;  // the recording being saved
     // Quick render only.
     std::vector<RecordingWord> words;
     int interval_ms = 0;
+    RenderOptions options;
     player::SpeechSynthesizer* synthesizer = nullptr;
     // Written by the worker, read after it has been joined.
     Status status;
@@ -61,48 +62,49 @@ void RecordingSaver::OfferSaveAgain() {
                      !recorder_.is_recording() && FileExists(ScratchWavPath(sys_dir_)));
 }
 
-std::optional<std::string> RecordingSaver::AskName() {
-    const std::optional<std::string> chosen = prompt_.AskSavePath(StartFolder());
+std::optional<SaveTarget> RecordingSaver::AskName() {
+    std::optional<SaveTarget> chosen = prompt_.AskSavePath(StartFolder());
     if (!chosen) return std::nullopt;
-    const std::string name(TrimBlanks(*chosen));
-    if (name.empty()) return std::nullopt;
+    chosen->path = std::string(TrimBlanks(chosen->path));
+    if (chosen->path.empty()) return std::nullopt;
+    const std::string mp3 = chosen->path + ".mp3";
     // A "no" leaves everything as it was, the path of the last save included.
-    if (FileExists(name + ".mp3") && !prompt_.AskYesNo(ReplaceQuestion(name + ".mp3"))) {
-        return std::nullopt;
-    }
-    view_.SetCaption(Control::Text3, name);
-    return name;
+    if (FileExists(mp3) && !prompt_.AskYesNo(ReplaceQuestion(mp3))) return std::nullopt;
+    view_.SetCaption(Control::Text3, chosen->path);
+    return chosen;
 }
 
-void RecordingSaver::Command3_Click(const std::string& lrc_text) {
+void RecordingSaver::Command3_Click(Mp3Tags tags) {
     if (busy()) return;
-    const std::optional<std::string> name = AskName();
-    if (!name) {
+    const std::optional<SaveTarget> target = AskName();
+    if (!target) {
         // Nothing was saved: the recording stays ready to save.
         OfferSaveAgain();
         return;
     }
     view_.SetEnabled(Control::Command3, false);
     auto job = std::make_unique<Job>();
-    job->name = *name;
-    job->lrc_text = lrc_text;
+    job->name = target->path;
+    job->lrc_encoding = target->lrc_encoding;
+    job->tags = std::move(tags);
     job->recorder_generation = recorder_.generation();
     Launch(std::move(job));
 }
 
 void RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_ms,
-                                 player::SpeechSynthesizer* synthesizer, LrcEncoding lrc_encoding) {
+                                 player::SpeechSynthesizer* synthesizer, RenderOptions options) {
     if (busy() || words.empty()) return;
-    const std::optional<std::string> name = AskName();
-    if (!name) return;
+    const std::optional<SaveTarget> target = AskName();
+    if (!target) return;
     auto job = std::make_unique<Job>();
     job->quick = true;
-    job->name = *name;
-    job->lrc_text = RenderLrcText(words, interval_ms);
-    job->lrc_encoding = lrc_encoding;
+    job->name = target->path;
+    job->tags.lrc_text = RenderLrcText(words, interval_ms);
+    job->lrc_encoding = target->lrc_encoding;
     job->words = std::move(words);
     job->interval_ms = interval_ms;
     job->synthesizer = synthesizer;
+    job->options = std::move(options);
     Launch(std::move(job));
 }
 
@@ -117,10 +119,12 @@ void RecordingSaver::Launch(std::unique_ptr<Job> job) {
     worker_ = std::thread([this, work, wav, mp3, context] {
         if (work->quick) {
             std::string bytes;
-            work->status = RenderMp3(work->words, work->interval_ms, work->synthesizer, &bytes);
+            work->status =
+                RenderMp3(work->words, work->interval_ms, work->synthesizer, &bytes, work->options);
             if (work->status.ok()) work->status = ReplaceFile(work->name + ".mp3", bytes);
         } else {
             work->status = EncodeWavFileToMp3(wav, mp3);
+            if (work->status.ok()) work->status = TagMp3File(mp3, work->tags);
         }
         const uint64_t id = work->id;
         QMetaObject::invokeMethod(
@@ -154,7 +158,8 @@ void RecordingSaver::Finish(uint64_t job_id) {
         status = MoveFileReplacing(scratch_mp3, job->name + ".mp3");
         if (!status.ok()) (void)RemoveFileIfPresent(scratch_mp3);
     }
-    if (status.ok()) status = WriteLrcFile(job->name + ".lrc", job->lrc_text, job->lrc_encoding);
+    if (status.ok())
+        status = WriteLrcFile(job->name + ".lrc", job->tags.lrc_text, job->lrc_encoding);
     if (!status.ok()) {
         prompt_.SetBusy(false);
         Report(kSaveFailedText, status);

@@ -11,6 +11,7 @@
 #include "player/speech_synthesizer.h"
 #include "recording/instant_render.h"
 #include "recording/lrc_text.h"
+#include "recording/mp3_tags.h"
 #include "recording/sound_recorder.h"
 #include "wordbank/study_view.h"
 
@@ -18,14 +19,21 @@ class QObject;
 
 namespace lintora::recording {
 
+// What the save dialog returns: the chosen path and the encoding the lyrics file is written in.
+struct SaveTarget {
+    std::string path;
+    LrcEncoding lrc_encoding = LrcEncoding::kGbk;
+};
+
 // The dialogs and the mouse pointer that saving needs; the main window implements them.
 class SavePrompt {
   public:
     virtual ~SavePrompt() = default;
 
-    // The save dialog: title "保存", one filter "mp3(*.mp3)", an empty file name, starting in
-    // `folder`, no overwrite prompt of its own.  Nothing when the user cancels.
-    virtual std::optional<std::string> AskSavePath(const std::string& folder) = 0;
+    // The save dialog: title "保存", the filter "mp3(*.mp3)" (lyrics in GBK) selected and one
+    // for lyrics in UTF-8, an empty file name, starting in `folder`, no overwrite prompt of its
+    // own.  Nothing when the user cancels.
+    virtual std::optional<SaveTarget> AskSavePath(const std::string& folder) = 0;
     // A question in a message box with the title "提示" and the buttons Yes and No.
     virtual bool AskYesNo(const std::string& question) = 0;
     // The busy pointer over the main window, shown while an MP3 is being made.
@@ -55,15 +63,15 @@ class RecordingSaver {
     RecordingSaver(const RecordingSaver&) = delete;
     RecordingSaver& operator=(const RecordingSaver&) = delete;
 
-    // "保  存": encodes the scratch WAV; `lrc_text` is mLrcText, taken now so the lyrics match
-    // the sound even if a new recording starts while encoding.
-    void Command3_Click(const std::string& lrc_text);
+    // "保  存": encodes the scratch WAV and tags the MP3 with `tags`; their lyrics are mLrcText,
+    // taken now so the lyrics match the sound even if a new recording starts while encoding.
+    void Command3_Click(Mp3Tags tags);
 
     // "快速生成 MP3": renders `words` at `interval_ms` straight to NAME.mp3 and NAME.lrc, using
-    // the synthesizer from the worker thread.  The scratch files are not touched.
+    // the synthesizer from the worker thread.  The scratch files are not touched; the lyrics'
+    // encoding is the one chosen in the dialog.
     void QuickRender(std::vector<RecordingWord> words, int interval_ms,
-                     player::SpeechSynthesizer* synthesizer,
-                     LrcEncoding lrc_encoding = LrcEncoding::kGbk);
+                     player::SpeechSynthesizer* synthesizer, RenderOptions options = {});
 
     // True from a confirmed name until the finishing steps have run.
     bool busy() const { return job_ != nullptr; }
@@ -78,7 +86,7 @@ class RecordingSaver {
   private:
     struct Job;
 
-    std::optional<std::string> AskName();
+    std::optional<SaveTarget> AskName();
     void Launch(std::unique_ptr<Job> job);
     void Finish(uint64_t job_id);
     void Report(std::string_view what, const Status& status);

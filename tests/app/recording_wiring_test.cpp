@@ -56,7 +56,7 @@ TEST_F(RecordingWiringTest, RecordingPassThenSaveWritesMp3AndLyrics) {
 
     form->Command(3)->click();
     ASSERT_TRUE(RunUntil([&] { return SaverIdle(*form); }));
-    EXPECT_EQ(asked_filters_, std::vector<std::string>{"mp3(*.mp3)"});
+    EXPECT_EQ(asked_filters_, std::vector<std::string>{"mp3(*.mp3);;mp3，歌词 UTF-8(*.mp3)"});
     EXPECT_EQ(asked_folders_, std::vector<std::string>{QDir::homePath().toStdString()});
     const std::string name = out_dir_ + "/fruit";
     // Four steps of 0.3 s: about 1.2 s of sound (the encoder may pad a frame).

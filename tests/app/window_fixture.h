@@ -17,6 +17,7 @@
 #include "app/form1.h"
 #include "app/prompt.h"
 #include "player/speech_engine.h"
+#include "player/voice_catalog.h"
 #include "wordbank/word_set.h"
 #include "wordbank/word_table.h"
 
@@ -45,8 +46,18 @@ class RecordingSpeech : public player::SpeechEngine {
         spoken.emplace_back(text);
         last_flags = flags;
     }
+    void SpeakDefinition(std::string_view text) override { definitions.emplace_back(text); }
+    // Takes the voices the real engine takes: those installed.
+    bool SetVoice(std::string_view name) override {
+        const player::VoiceInfo* found = player::FindVoice(name);
+        if (found == nullptr || !player::VoiceAvailable(*found)) return false;
+        voice = name;
+        return true;
+    }
     std::vector<std::string> registered;
     std::vector<std::string> spoken;
+    std::vector<std::string> definitions;
+    std::string voice;
     int32_t speed = 0;
     int32_t last_flags = 0;
 };

@@ -79,6 +79,41 @@ TEST(InstantRenderTest, PlacementIsExactForASteadyTone) {
     }
 }
 
+TEST(InstantRenderTest, SpokenDefinitionsFillTheRevealStepsUntilTheNextWord) {
+    if (!HaveTool("mpg123")) GTEST_SKIP() << "mpg123 is not installed";
+    // The test definition sounds far longer than a step: the next word has to cut it off.
+    testing::ToneSynthesizer tone;
+    const std::vector<RecordingWord> words = {{"a", "x"}, {"bb", ""}, {"ccc", "z"}};
+    QTemporaryDir dir;
+    RenderOptions spoken;
+    spoken.speak_definitions = true;
+    const std::string with = dir.filePath("with").toStdString();
+    const std::string without = dir.filePath("without").toStdString();
+    ASSERT_TRUE(InstantRender(words, 1000, &tone, with, spoken).ok());
+    ASSERT_TRUE(InstantRender(words, 1000, &tone, without).ok());
+    EXPECT_EQ(ReadBytes(with + ".lrc"), ReadBytes(without + ".lrc"));
+
+    WavAudio on, off;
+    ASSERT_TRUE(DecodeMp3(with + ".mp3", dir.filePath("on.wav").toStdString(), &on));
+    ASSERT_TRUE(DecodeMp3(without + ".mp3", dir.filePath("off.wav").toStdString(), &off));
+    auto at = [](double seconds) { return static_cast<size_t>(seconds * 22050); };
+    for (size_t k = 0; k < words.size(); ++k) {
+        const double reveal = 2.0 * static_cast<double>(k) + 1;
+        // The whole reveal step sounds, up to the next word; an empty definition stays silent.
+        const double level = Rms(on.samples, at(reveal + 0.05), at(reveal + 0.95));
+        if (words[k].definition.empty()) {
+            EXPECT_LT(level, 30.0) << k;
+        } else {
+            EXPECT_GT(level, 2000.0) << k;
+        }
+        EXPECT_LT(Rms(off.samples, at(reveal + 0.05), at(reveal + 0.95)), 30.0) << k;
+        // After the next word's own sound the step is silent again: the definition was cut.
+        if (k + 1 < words.size()) {
+            EXPECT_LT(Rms(on.samples, at(reveal + 1.5), at(reveal + 1.95)), 30.0) << k;
+        }
+    }
+}
+
 TEST(InstantRenderTest, BadRequestsFailBeforeAnyFileIsWritten) {
     QTemporaryDir dir;
     const std::string name = dir.filePath("x").toStdString();

@@ -27,7 +27,9 @@ class SpokenWords : public player::SpeechEngine {
         texts.emplace_back(text);
         EXPECT_EQ(flags, player::kSpeakFlags);
     }
+    void SpeakDefinition(std::string_view text) override { definitions.emplace_back(text); }
     std::vector<std::string> texts;
+    std::vector<std::string> definitions;
 };
 
 std::vector<RecordingWord> AsRecordingWords(const std::vector<wordbank::Word>& words) {
@@ -174,6 +176,38 @@ TEST_F(RecordingPassTest, AWholePassShowsSpeaksRecordsAndStampsEveryStep) {
         const size_t stamp = k * 4 * 22050;
         EXPECT_EQ(testing::SoundOnset(wav.samples, stamp, stamp + 1000), stamp) << k;
         EXPECT_EQ(testing::Rms(wav.samples, stamp + 9000, stamp + 4 * 22050), 0.0) << k;
+    }
+}
+
+TEST_F(RecordingPassTest, SpokenDefinitionsSoundInTheRevealStepsAndLeaveTheLyricsAlone) {
+    std::vector<wordbank::Word> words = testing::SampleWords(3);
+    words[1].definition = "";  // nothing to read: the word is not cut short either
+    OpenBank(words);
+    pass_->SetSpeakDefinitions(true);
+    pass_->Command2_Click();
+    RunToEnd(2000);
+    EXPECT_EQ(spoken_.definitions, (std::vector<std::string>{"n. 苹果", "n. 樱桃"}));
+    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 2000));
+    const Mp3Tags tags = pass_->Tags("bank");
+    EXPECT_EQ(tags.title, "bank 1-3");
+
+    WavAudio wav;
+    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    ASSERT_EQ(wav.samples.size(), 12u * 22050);
+    for (size_t k = 0; k < 3; ++k) {
+        const size_t reveal = (4 * k + 2) * 22050;
+        const double level = testing::Rms(wav.samples, reveal, reveal + 2 * 22050);
+        if (words[k].definition.empty()) {
+            EXPECT_EQ(level, 0.0) << k;
+        } else {
+            // The whole step, cut off by the next word, which sounds alone after its own end.
+            EXPECT_GT(level, 2000.0) << k;
+            if (k + 1 < 3) {
+                EXPECT_EQ(testing::Rms(wav.samples, reveal + 2 * 22050 + 9000, reveal + 4 * 22050),
+                          0.0)
+                    << k;
+            }
+        }
     }
 }
 

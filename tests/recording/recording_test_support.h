@@ -62,6 +62,19 @@ class ToneSynthesizer : public player::SpeechSynthesizer {
         ++calls;
         return samples;
     }
+    // A definition: a low tone far longer than any step, so where it stops shows what cut it.
+    std::vector<int16_t> SynthesizeDefinition(std::string_view text) override {
+        if (text.empty()) return {};
+        const size_t n = static_cast<size_t>(kDefinitionSeconds * player::kSpeechSampleRate);
+        std::vector<int16_t> samples(n);
+        for (size_t i = 0; i < n; ++i) {
+            samples[i] =
+                static_cast<int16_t>(8000.0 * std::sin(2 * M_PI * 180.0 * static_cast<double>(i) /
+                                                       player::kSpeechSampleRate));
+        }
+        return samples;
+    }
+    static constexpr double kDefinitionSeconds = 10.0;
     int calls = 0;
 };
 
@@ -80,6 +93,15 @@ inline int RunCommand(const std::string& command, std::string* out = nullptr) {
 
 inline bool HaveTool(const std::string& name) {
     return RunCommand("command -v " + name + " >/dev/null 2>&1") == 0;
+}
+
+// The frames of an MP3 file: what follows its ID3v2 tag, if it has one.
+inline std::string AudioFrames(const std::string& mp3) {
+    if (mp3.size() < 10 || mp3.compare(0, 3, "ID3") != 0) return mp3;
+    size_t size = 10;
+    for (int i = 6; i < 10; ++i) size += static_cast<size_t>(mp3[i] & 0x7F) << (7 * (9 - i));
+    if ((mp3[5] & 0x10) != 0) size += 10;  // footer
+    return mp3.substr(std::min(size, mp3.size()));
 }
 
 inline std::string ReadBytes(const std::string& path) {

@@ -1,6 +1,8 @@
 #include "recording/save_recording.h"
 
 #include <gtest/gtest.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,9 +25,10 @@ using wordbank::Control;
 
 class FakePrompt : public SavePrompt {
   public:
-    std::optional<std::string> AskSavePath(const std::string& folder) override {
+    std::optional<SaveTarget> AskSavePath(const std::string& folder) override {
         folders.push_back(folder);
-        return answer_path;
+        if (!answer_path) return std::nullopt;
+        return SaveTarget{*answer_path, answer_encoding};
     }
     bool AskYesNo(const std::string& question) override {
         questions.push_back(question);
@@ -34,6 +37,7 @@ class FakePrompt : public SavePrompt {
     void SetBusy(bool busy) override { busy_changes.push_back(busy); }
 
     std::optional<std::string> answer_path;
+    LrcEncoding answer_encoding = LrcEncoding::kGbk;
     bool answer_yes = false;
     std::vector<std::string> folders, questions;
     std::vector<bool> busy_changes;
@@ -85,7 +89,7 @@ TEST_F(SaveRecordingTest, SaveWritesTheNamedPairAndClearsTheScratchFiles) {
     Record();
     // Blanks around the chosen name go; an extension it already has stays.
     prompt_.answer_path = "  " + Out("lesson.mp3") + " ";
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_TRUE(saver_.busy());
     EXPECT_FALSE(view_.IsEnabled(Control::Command3));
     EXPECT_EQ(prompt_.folders, std::vector<std::string>{QDir::homePath().toStdString()});
@@ -95,7 +99,7 @@ TEST_F(SaveRecordingTest, SaveWritesTheNamedPairAndClearsTheScratchFiles) {
     EXPECT_EQ(prompt_.busy_changes, (std::vector<bool>{true, false}));
     const std::string mp3 = ReadBytes(Out("lesson.mp3.mp3"));
     ASSERT_GT(mp3.size(), 2u * 8000 - 1000);
-    EXPECT_NE(mp3.substr(0, 208).find("Info"), std::string::npos);
+    EXPECT_NE(testing::AudioFrames(mp3).substr(0, 208).find("Info"), std::string::npos);
     EXPECT_EQ(ReadBytes(Out("lesson.mp3.lrc")), LrcFileBytes(lrc_));
     EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));
     EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
@@ -105,13 +109,13 @@ TEST_F(SaveRecordingTest, SaveWritesTheNamedPairAndClearsTheScratchFiles) {
 
 TEST_F(SaveRecordingTest, CancelKeepsSaveEnabledOnlyWhileARecordingWaits) {
     Record();
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_FALSE(saver_.busy());
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
     EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
 
     ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_FALSE(view_.IsEnabled(Control::Command3));
     EXPECT_TRUE(prompt_.busy_changes.empty());
 }
@@ -124,7 +128,7 @@ TEST_F(SaveRecordingTest, AnExistingMp3IsReplacedOnlyWhenTheLearnerSaysSo) {
     view_.SetCaption(Control::Text3, "the last save");
 
     prompt_.answer_yes = false;
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     ASSERT_EQ(prompt_.questions.size(), 1u);
     EXPECT_EQ(view_.Caption(Control::Text3), "the last save");
     EXPECT_NE(prompt_.questions[0].find(Out("old.mp3")), std::string::npos);
@@ -135,7 +139,7 @@ TEST_F(SaveRecordingTest, AnExistingMp3IsReplacedOnlyWhenTheLearnerSaysSo) {
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
 
     prompt_.answer_yes = true;
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_EQ(view_.Caption(Control::Text3), Out("old"));
     WaitUntilSaved();
     EXPECT_NE(ReadBytes(Out("old.mp3")), "earlier mp3");
@@ -147,7 +151,7 @@ TEST_F(SaveRecordingTest, FailuresAreReportedAndTheRecordingStaysSaveable) {
     // An unwritable folder: reported, the WAV stays, no MP3 left at the scratch path.
     Record();
     prompt_.answer_path = Out("no/such/folder/x");
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     WaitUntilSaved();
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].rfind(std::string(kSaveFailedText), 0), 0u) << view_.messages[0];
@@ -160,7 +164,7 @@ TEST_F(SaveRecordingTest, FailuresAreReportedAndTheRecordingStaysSaveable) {
     // Nothing recorded: the encoder finds no input, and says so.
     ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
     prompt_.answer_path = Out("y");
-    saver_.Command3_Click(lrc_);
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     WaitUntilSaved();
     ASSERT_EQ(view_.messages.size(), 2u);
     EXPECT_EQ(view_.messages[1].rfind(std::string(kEncodeFailedText), 0), 0u) << view_.messages[1];
@@ -191,7 +195,7 @@ TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
     view_.SetEnabled(Control::Command3, true);
 
     prompt_.answer_path = Out("partial");
-    saver_.Command3_Click(pass.lrc().text());
+    saver_.Command3_Click(pass.Tags("bank"));
     WaitUntilSaved();
     EXPECT_TRUE(view_.messages.empty());
     WavAudio decoded;
@@ -201,6 +205,13 @@ TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
     }
     EXPECT_EQ(ReadBytes(Out("partial.lrc")),
               LrcFileBytes(RenderLrcText({{"apple", "n. 苹果"}, {"banana", "n. 香蕉"}}, 2000)));
+    // Tagged with the words actually recorded, its lyrics embedded.
+    TagLib::MPEG::File tagged(Out("partial.mp3").c_str());
+    ASSERT_TRUE(tagged.hasID3v2Tag());
+    EXPECT_EQ(tagged.ID3v2Tag()->title().to8Bit(true), "bank 1-2");
+    EXPECT_EQ(tagged.ID3v2Tag()->album().to8Bit(true), "bank");
+    EXPECT_EQ(tagged.ID3v2Tag()->frameListMap()["SYLT"].size(), 1u);
+    EXPECT_EQ(tagged.ID3v2Tag()->frameListMap()["USLT"].size(), 1u);
 }
 
 TEST_F(SaveRecordingTest, QuickRenderLeavesTheScratchRecordingAlone) {

@@ -1,0 +1,92 @@
+// The speech menu "语音(V)": the voice, the speaking rate and whether definitions are read,
+// remembered between runs.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/form1.h"
+#include "player/study_player.h"
+#include "recording/recording_pass.h"
+
+namespace lintora::app {
+
+void Form1::BuildVoiceMenu() {
+    speech_settings_ = LoadSpeechSettings(paths_);
+    voice_menu_ = menuBar()->addMenu("语音(&V)");
+
+    auto* voices = new QActionGroup(voice_menu_);
+    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
+        const std::string name(voice->name);
+        QAction* action = voice_menu_->addAction(QString::fromStdString(name));
+        action->setToolTip(QString::fromUtf8(voice->description.data(),
+                                             static_cast<qsizetype>(voice->description.size())));
+        action->setData(QString::fromStdString(name));
+        action->setCheckable(true);
+        voices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name] { ChooseVoice(name); });
+    }
+
+    voice_menu_->addSeparator();
+    QMenu* rates = voice_menu_->addMenu("语速");
+    auto* rate_group = new QActionGroup(rates);
+    for (const player::SpeechRateInfo& info : player::kSpeechRates) {
+        QAction* action = rates->addAction(
+            QString::fromUtf8(info.caption.data(), static_cast<qsizetype>(info.caption.size())));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(info.rate));
+        rate_group->addAction(action);
+        const player::SpeechRate rate = info.rate;
+        connect(action, &QAction::triggered, this, [this, rate] { ChooseSpeechRate(rate); });
+    }
+
+    voice_menu_->addSeparator();
+    speak_definitions_action_ = voice_menu_->addAction("朗读释义");
+    speak_definitions_action_->setCheckable(true);
+    connect(speak_definitions_action_, &QAction::toggled, this, &Form1::SetSpeakDefinitions);
+}
+
+void Form1::ApplySpeechSettings() {
+    // A remembered voice whose data has gone since reads with the default instead.
+    if (!speech_.SetVoice(speech_settings_.voice)) {
+        speech_settings_.voice = player::kDefaultVoiceName;
+        (void)speech_.SetVoice(speech_settings_.voice);
+    }
+    speech_.SetSpeed(player::WordsPerMinute(speech_settings_.rate));
+    pass_->SetSpeakDefinitions(speech_settings_.speak_definitions);
+    player_->SetSpeakDefinitions(speech_settings_.speak_definitions);
+
+    for (QAction* action : voice_menu_->actions()) {
+        if (action->isCheckable() && action->data().typeId() == QMetaType::QString) {
+            action->setChecked(action->data().toString().toStdString() == speech_settings_.voice);
+        }
+    }
+    for (QAction* item : voice_menu_->actions()) {
+        if (item->menu() == nullptr) continue;
+        for (QAction* action : item->menu()->actions()) {
+            action->setChecked(action->data().toInt() == static_cast<int>(speech_settings_.rate));
+        }
+    }
+    const QSignalBlocker quiet(speak_definitions_action_);
+    speak_definitions_action_->setChecked(speech_settings_.speak_definitions);
+}
+
+void Form1::ChooseVoice(const std::string& name) {
+    if (speech_.SetVoice(name)) speech_settings_.voice = name;
+    ApplySpeechSettings();
+    SaveSpeechSettings(paths_, speech_settings_);
+}
+
+void Form1::ChooseSpeechRate(player::SpeechRate rate) {
+    speech_settings_.rate = rate;
+    ApplySpeechSettings();
+    SaveSpeechSettings(paths_, speech_settings_);
+}
+
+void Form1::SetSpeakDefinitions(bool speak) {
+    speech_settings_.speak_definitions = speak;
+    ApplySpeechSettings();
+    SaveSpeechSettings(paths_, speech_settings_);
+}
+
+}  // namespace lintora::app

@@ -1,0 +1,41 @@
+#include "app/speech_settings.h"
+
+#include <QSettings>
+
+namespace lintora::app {
+namespace {
+
+constexpr char kVoiceKey[] = "speech/voice";
+constexpr char kRateKey[] = "speech/rate";
+constexpr char kDefinitionsKey[] = "speech/speak_definitions";
+
+}  // namespace
+
+std::string SettingsPath(const AppPaths& paths) {
+    return paths.sys_dir + "/settings.ini";
+}
+
+SpeechSettings LoadSpeechSettings(const AppPaths& paths) {
+    const QSettings stored(QString::fromStdString(SettingsPath(paths)), QSettings::IniFormat);
+    SpeechSettings settings;
+    const std::string voice = stored.value(kVoiceKey).toString().toStdString();
+    if (player::FindVoice(voice) != nullptr) settings.voice = voice;
+    const std::string rate = stored.value(kRateKey).toString().toStdString();
+    settings.rate = player::SpeechRateNamed(rate).value_or(player::SpeechRate::kNormal);
+    settings.speak_definitions = stored.value(kDefinitionsKey, false).toBool();
+    return settings;
+}
+
+void SaveSpeechSettings(const AppPaths& paths, const SpeechSettings& settings) {
+    QSettings stored(QString::fromStdString(SettingsPath(paths)), QSettings::IniFormat);
+    stored.setValue(kVoiceKey, QString::fromStdString(settings.voice));
+    for (const player::SpeechRateInfo& info : player::kSpeechRates) {
+        if (info.rate == settings.rate) {
+            stored.setValue(kRateKey, QString::fromUtf8(info.name.data(),
+                                                        static_cast<qsizetype>(info.name.size())));
+        }
+    }
+    stored.setValue(kDefinitionsKey, settings.speak_definitions);
+}
+
+}  // namespace lintora::app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "app/app_paths.h"
+#include "player/speech_rate.h"
+#include "player/voice_catalog.h"
+
+namespace lintora::app {
+
+// The learner's speech choices, kept between runs in the settings file of the data folder.
+struct SpeechSettings {
+    std::string voice{player::kDefaultVoiceName};
+    player::SpeechRate rate = player::SpeechRate::kNormal;
+    bool speak_definitions = false;
+};
+
+// The settings file: "settings.ini" in the per-user data folder.
+std::string SettingsPath(const AppPaths& paths);
+
+// The stored choices; defaults for anything missing or unreadable.
+SpeechSettings LoadSpeechSettings(const AppPaths& paths);
+void SaveSpeechSettings(const AppPaths& paths, const SpeechSettings& settings);
+
+}  // namespace lintora::app

@@ -1,0 +1,129 @@
+// The speech menu "语音(V)" and what its choices change: the voice, the speaking rate, spoken
+// definitions; all remembered for the next start.
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/speech_settings.h"
+#include "player/study_player.h"
+#include "wired_window_fixture.h"
+
+namespace lintora::app::testing {
+namespace {
+
+class VoiceMenuTest : public WiredWindowTest {
+  protected:
+    static QAction* Item(QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) return action;
+            if (action->menu() != nullptr) {
+                if (QAction* inner = Item(action->menu(), text)) return inner;
+            }
+        }
+        return nullptr;
+    }
+    static QStringList Checked(QMenu* menu) {
+        QStringList checked;
+        for (QAction* action : menu->actions()) {
+            if (action->isChecked()) checked << action->text();
+            if (action->menu() != nullptr) checked << Checked(action->menu());
+        }
+        return checked;
+    }
+};
+
+TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
+    auto form = MakeWiredWindow();
+    QStringList menus;
+    for (QAction* action : form->menuBar()->actions()) menus << action->text();
+    EXPECT_EQ(menus, (QStringList{"文件(&F)", "语音(&V)", "帮助(&H)"}));
+    QMenu* menu = form->VoiceMenu();
+    QStringList voices;
+    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
+        voices << QString::fromUtf8(voice->name.data(), static_cast<qsizetype>(voice->name.size()));
+        EXPECT_NE(Item(menu, voices.back()), nullptr) << voice->name;
+    }
+    if (voices.size() < 2) GTEST_SKIP() << "fewer than two voices installed";
+    // Out of the box: the default voice at the start-up speed, definitions silent.
+    EXPECT_EQ(Checked(menu), (QStringList{"espeak-en-gb", "正常"}));
+    EXPECT_EQ(speech_.voice, "espeak-en-gb");
+    EXPECT_EQ(speech_.speed, player::kStartSpeed);
+
+    Item(menu, voices.back())->trigger();
+    Item(menu, "快")->trigger();
+    Item(menu, "朗读释义")->trigger();
+    EXPECT_EQ(speech_.voice, voices.back().toStdString());
+    EXPECT_EQ(speech_.speed, player::WordsPerMinute(player::SpeechRate::kFast));
+    EXPECT_EQ(Checked(menu), (QStringList{voices.back(), "快", "朗读释义"}));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(SettingsPath(paths_))));
+    form.reset();
+
+    // The next start reads with the same voice, at the same rate, definitions aloud.
+    speech_ = RecordingSpeech();
+    auto again = MakeWiredWindow();
+    EXPECT_EQ(Checked(again->VoiceMenu()), (QStringList{voices.back(), "快", "朗读释义"}));
+    EXPECT_EQ(speech_.voice, voices.back().toStdString());
+    EXPECT_EQ(speech_.speed, player::WordsPerMinute(player::SpeechRate::kFast));
+
+    // A voice that is not installed (any more) is not taken: the default reads instead.
+    SpeechSettings stored = LoadSpeechSettings(paths_);
+    stored.voice = "no-such-voice";
+    SaveSpeechSettings(paths_, stored);
+    again.reset();
+    auto third = MakeWiredWindow();
+    EXPECT_EQ(Checked(third->VoiceMenu()), (QStringList{"espeak-en-gb", "快", "朗读释义"}));
+}
+
+TEST_F(VoiceMenuTest, PlaybackReadsEachRevealedDefinitionWhenAsked) {
+    AddStoredBank("daily", "fruit", StoredWords(2));
+    auto form = MakeWiredWindow();
+    OpenBank(*form, "daily", "fruit");
+    form->Toolbar1_ButtonClick(player::kButtonForward);  // reveal by hand: silent by default
+    EXPECT_TRUE(speech_.definitions.empty());
+    form->SetSpeakDefinitions(true);
+    form->Toolbar1_ButtonClick(player::kButtonForward);  // to banana
+    form->Toolbar1_ButtonClick(player::kButtonForward);  // its definition, read aloud
+    EXPECT_EQ(speech_.definitions, std::vector<std::string>{"n. 香蕉"});
+
+    speech_.definitions.clear();
+    form->Toolbar1_ButtonClick(player::kButtonBack);  // back to apple, definition hidden
+    TypeSpeed(*form, "0.3");
+    form->Toolbar1_ButtonClick(player::kButtonPlay);
+    ASSERT_TRUE(RunUntil([&] { return !form->Timer(1).isActive(); }));
+    EXPECT_EQ(speech_.definitions, (std::vector<std::string>{"n. 苹果", "n. 香蕉"}));
+}
+
+TEST_F(VoiceMenuTest, QuickMp3IsTaggedAndItsLyricsTakeTheChosenEncoding) {
+    AddStoredBank("daily", "fruit", StoredWords(2));
+    auto form = MakeWiredWindow("quick");
+    Form1::DialogHooks hooks;
+    hooks.save_path = [this](const std::string&, const std::string&) {
+        return std::optional<std::string>(out_dir_ + "/quick");
+    };
+    hooks.save_filter = [](const std::string& filters) {
+        return filters.substr(filters.find(";;") + 2);  // the UTF-8 one
+    };
+    hooks.yes_no = [](const std::string&) { return true; };
+    form->SetDialogHooksForTesting(std::move(hooks));
+    OpenBank(*form, "daily", "fruit");
+    form->SetSpeakDefinitions(true);
+    TypeSpeed(*form, "1");
+    form->MenuQuickMp3()->trigger();
+    ASSERT_TRUE(RunUntil([&] { return !form->saver().busy(); }));
+
+    EXPECT_EQ(ReadFile(out_dir_ + "/quick.lrc"),
+              "[ti:LintoraDeck]\r\n[ar:LintoraStudy]\r\n[by:Orvane]\r\n[offset:500]\r\n"
+              "[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n[00:02.00]banana\r\n[00:03.00]n. 香蕉\r\n");
+    TagLib::MPEG::File mp3((out_dir_ + "/quick.mp3").c_str());
+    ASSERT_TRUE(mp3.hasID3v2Tag());
+    EXPECT_EQ(mp3.ID3v2Tag()->title().to8Bit(true), "fruit 1-2");
+    EXPECT_EQ(mp3.ID3v2Tag()->album().to8Bit(true), "fruit");
+    EXPECT_EQ(mp3.ID3v2Tag()->artist().to8Bit(true), "LintoraStudy");
+    EXPECT_NEAR(DecodedSeconds(out_dir_ + "/quick.mp3"), 4.0, 0.2);
+}
+
+}  // namespace
+}  // namespace lintora::app::testing
