@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -138,6 +139,37 @@ TEST_F(CliTest, CardsPrintsTheSelectionIntoOnePdf) {
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
 }
 
+TEST_F(CliTest, VoicesListsNameTabDescriptionAndRecordReadsWithEachOne) {
+    const CliResult voices = Cli("voices");
+    ASSERT_EQ(voices.status, 0) << voices.err;
+    std::vector<std::string> names;
+    std::istringstream lines(voices.out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_GT(line.size(), tab + 1) << "no description: " << line;
+        names.push_back(line.substr(0, tab));
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "espeak-en-gb");
+
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    std::set<std::string> sounds;
+    for (const std::string& name : names) {
+        const CliResult r = Cli("record " + bank + " --to 1 -o " + Quote(Path(name)) + " --voice " +
+                                name + " --speech-rate fast --speak-definitions");
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        sounds.insert(ReadAll(dir_ / (name + ".mp3")));
+        // Spoken definitions leave the lyrics as they are.
+        EXPECT_EQ(ReadAll(dir_ / (name + ".lrc"))
+                      .substr(ReadAll(dir_ / (name + ".lrc")).find("[00:00.00]")),
+                  Utf8ToGbk("[00:00.00]apple\r\n[00:02.00]n. 苹果\r\n"));
+    }
+    EXPECT_EQ(sounds.size(), names.size()) << "two voices made the same file";
+}
+
 TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
     Write("bad.csv", "word,phonetic,definition,flag\napple,,x,2\n,,y,0\n");
     Write("words.csv", kWords);
@@ -160,6 +192,9 @@ TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
         "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " -o " + Quote(Path("")),
         "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " --from 9",
         "cards " + bank + " -o " + Quote(Path("")) + " --back",
+        "record " + bank + " -o " + Quote(Path("r")) + " --voice no-such-voice",
+        "record " + bank + " -o " + Quote(Path("r")) + " --speech-rate quick",
+        "voices extra",
     };
     for (const std::string& args : cases) {
         const CliResult r = Cli(args);
