@@ -14,6 +14,8 @@ PACKAGES := cmake g++ make pkg-config \
 	fonts-noto-cjk fonts-dejavu-core
 # Independent tools the tests compare against.
 PACKAGES += mdbtools mpg123 sox lame espeak-ng poppler-utils python3-mutagen
+# KDE's own vocabulary lists, and a second XML reader (Python's), for the KVTML import and export.
+PACKAGES += kdeedu-kvtml-data python3
 
 # Quieter logs: the build tool runs make below us; its directory notes add nothing.
 MAKEFLAGS += --no-print-directory

@@ -1,33 +1,26 @@
-// lintora-cli export BANK.wrd WORDS.csv: the whole bank as a UTF-8 word list that `import`
-// reads back unchanged.
+// lintora-cli export BANK.wrd LIST: the whole bank as a word list that `import` reads back
+// unchanged: KVTML when LIST ends in ".kvtml" (for KDE's trainers), else UTF-8 CSV.
 
 #include "cli/command.h"
-#include "cli/selection_options.h"
-#include "common/file_attributes.h"
-#include "wordbank/word_bank_file.h"
-#include "wordbank/word_list_csv.h"
+#include "wordbank/word_list_files.h"
 
 namespace lintora::cli {
 namespace {
 
 Status Export(const std::vector<std::string>& args) {
-    if (args.size() != 2) return Status::InvalidArgument("usage: export BANK.wrd WORDS.csv");
-    wordbank::WordSet set;
-    LINTORA_RETURN_IF_ERROR(
-        set.Open(wordbank::WholeBankQuery(), wordbank::ConnectionString(args[0])));
-    std::vector<wordbank::Word> words(static_cast<size_t>(set.RecordCount()));
-    for (int32_t i = 0; i < set.RecordCount(); ++i) {
-        LINTORA_RETURN_IF_ERROR(set.WordAt(i, &words[static_cast<size_t>(i)]));
+    if (args.size() != 2) {
+        return Status::InvalidArgument("usage: export BANK.wrd WORDS.csv|LIST.kvtml");
     }
-    return ReplaceFile(args[1], wordbank::FormatWordListCsv(words));
+    return wordbank::ExportBankToList(args[0], args[1]);
 }
 
-const CommandRegistration kExport({"export", "BANK.wrd WORDS.csv",
-                                   "write the bank as a UTF-8 word list (IPA in Unicode)",
-                                   [](const std::vector<std::string>& args) {
-                                       const Status s = Export(args);
-                                       return s.ok() ? 0 : Fail(s.ToString());
-                                   }});
+const CommandRegistration kExport(
+    {"export", "BANK.wrd WORDS.csv|LIST.kvtml",
+     "write the bank as a UTF-8 word list (IPA in Unicode), or as KVTML for KDE's trainers",
+     [](const std::vector<std::string>& args) {
+         const Status s = Export(args);
+         return s.ok() ? 0 : Fail(s.ToString());
+     }});
 
 }  // namespace
 }  // namespace lintora::cli

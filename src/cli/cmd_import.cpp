@@ -1,36 +1,41 @@
-// lintora-cli import WORDS.csv BANK.wrd [--replace]: makes a bank from a word list (CSV or
-// tab-separated, UTF-8 or GBK).  Nothing is written when any row is bad.
-
-#include <filesystem>
+// lintora-cli import LIST BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]:
+// makes a bank from a word list (CSV or tab-separated, UTF-8 or GBK; or KVTML from KDE's
+// trainers, whose languages the two options pick by locale).  Nothing is written when any row
+// is bad.
 
 #include "cli/command.h"
 #include "cli/selection_options.h"
-#include "common/file_attributes.h"
 #include "wordbank/bank_writer.h"
-#include "wordbank/word_list_csv.h"
+#include "wordbank/word_list_files.h"
 
 namespace lintora::cli {
 namespace {
 
 Status Import(std::vector<std::string> args) {
     const bool replace = TakeFlag(&args, "--replace");
+    std::optional<std::string> word_lang, definition_lang;
+    LINTORA_RETURN_IF_ERROR(TakeOption(&args, "--word-lang", &word_lang));
+    LINTORA_RETURN_IF_ERROR(TakeOption(&args, "--definition-lang", &definition_lang));
     if (args.size() != 2) {
-        return Status::InvalidArgument("usage: import WORDS.csv BANK.wrd [--replace]");
+        return Status::InvalidArgument(
+            "usage: import WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] "
+            "[--definition-lang CODE]");
     }
-    std::string bytes;
-    LINTORA_RETURN_IF_ERROR(ReadWholeFile(args[0], &bytes));
+    const wordbank::KvtmlLanguages languages{word_lang.value_or(""),
+                                             definition_lang.value_or("")};
     std::vector<wordbank::Word> words;
-    LINTORA_RETURN_IF_ERROR(
-        wordbank::ParseWordList(bytes, std::filesystem::path(args[0]).filename().string(), &words));
+    LINTORA_RETURN_IF_ERROR(wordbank::ReadWordListFile(args[0], languages, &words));
     return wordbank::CreateBank(args[1], words, replace);
 }
 
-const CommandRegistration kImport({"import", "WORDS.csv BANK.wrd [--replace]",
-                                   "make a bank from a word list (CSV or tab-separated)",
-                                   [](const std::vector<std::string>& args) {
-                                       const Status s = Import(args);
-                                       return s.ok() ? 0 : Fail(s.ToString());
-                                   }});
+const CommandRegistration kImport(
+    {"import", "WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]",
+     "make a bank from a word list (CSV, tab-separated or KVTML; the options pick KVTML "
+     "languages by locale)",
+     [](const std::vector<std::string>& args) {
+         const Status s = Import(args);
+         return s.ok() ? 0 : Fail(s.ToString());
+     }});
 
 }  // namespace
 }  // namespace lintora::cli

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "common/text_encoding.h"
-#include "wordbank/phonetic.h"
 #include "wordbank/word_list_csv_records.h"
+#include "wordbank/word_list_rules.h"
 
 namespace lintora::wordbank {
 namespace {
@@ -63,11 +63,6 @@ constexpr ColumnName kColumnNames[] = {
     {"#", kSerial},
 };
 
-// Bank text fields hold at most 255 characters (UTF-16 units).
-constexpr size_t kMaxTextField = 255;
-// Beyond this many bad rows the message only counts the rest.
-constexpr size_t kMaxReportedRows = 50;
-
 std::string Trim(std::string_view s) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t'; };
     while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
@@ -88,15 +83,6 @@ std::optional<Column> ColumnFromName(const std::string& cell) {
         if (n.name == key) return n.column;
     }
     return std::nullopt;
-}
-
-size_t Utf16Length(std::string_view utf8) {
-    size_t units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) ++units;  // one per character start
-        if ((c & 0xF8) == 0xF0) ++units;  // characters beyond U+FFFF take two
-    }
-    return units;
 }
 
 // The first line (1-based) that is not UTF-8 (nor GB18030, when that is allowed).
@@ -215,30 +201,10 @@ std::optional<int32_t> ParseSerial(const std::string& text) {
     return value;
 }
 
-bool HasLineBreak(const std::string& s) {
-    return s.find_first_of("\r\n") != std::string::npos;
-}
-
 // Checks one row and turns it into a word; returns the reasons it is bad, if any.
 std::vector<std::string> MakeWord(const RowValues& row, Word* word) {
-    std::vector<std::string> problems;
-    word->word = row.cells[kWord];
-    word->phonetic = IpaToPhonetic(row.cells[kPhonetic]);
-    word->definition = row.cells[kDefinition];
-    word->flag = row.cells[kFlag].empty() ? "0" : row.cells[kFlag];
-    if (word->word.empty()) problems.push_back("word is empty");
-    if (HasLineBreak(word->word)) problems.push_back("word must be on one line");
-    if (Utf16Length(word->word) > kMaxTextField) {
-        problems.push_back("word is longer than 255 characters");
-    }
-    if (HasLineBreak(word->phonetic)) problems.push_back("phonetic must be on one line");
-    if (Utf16Length(word->phonetic) > kMaxTextField) {
-        problems.push_back("phonetic is longer than 255 characters");
-    }
-    if (word->flag != "0" && word->flag != "1") {
-        problems.push_back("flag must be 0 or 1 (found \"" + word->flag + "\")");
-    }
-    return problems;
+    return WordFromListFields(row.cells[kWord], row.cells[kPhonetic], row.cells[kDefinition],
+                              row.cells[kFlag], word);
 }
 
 std::string QuoteIfNeeded(std::string_view s) {
@@ -321,18 +287,7 @@ Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
     if (bad.empty() && result.empty()) {
         return Status::InvalidArgument(name + ": holds no words");
     }
-    if (!bad.empty()) {
-        // One line, so that command-line tools can print it as their one error line.
-        std::string message = name + ": " + std::to_string(bad.size()) +
-                              (bad.size() == 1 ? " problem" : " problems") + ", nothing imported";
-        for (size_t k = 0; k < bad.size() && k < kMaxReportedRows; ++k) {
-            message += (k == 0 ? ": " : "; ") + bad[k];
-        }
-        if (bad.size() > kMaxReportedRows) {
-            message += "; and " + std::to_string(bad.size() - kMaxReportedRows) + " more";
-        }
-        return Status::InvalidArgument(message);
-    }
+    if (!bad.empty()) return ListProblemsError(name, bad);
     if (given == 0) {
         for (size_t k = 0; k < result.size(); ++k) result[k].serial = static_cast<int32_t>(k + 1);
     }
@@ -348,9 +303,7 @@ std::string FormatWordListCsv(const std::vector<Word>& words) {
     }
     out += "\r\n";
     for (const Word& w : words) {
-        std::string phonetic = PhoneticToIpa(w.phonetic);
-        if (IpaToPhonetic(phonetic) != w.phonetic) phonetic = w.phonetic;
-        out += QuoteIfNeeded(w.word) + ',' + QuoteIfNeeded(phonetic) + ',' +
+        out += QuoteIfNeeded(w.word) + ',' + QuoteIfNeeded(PhoneticForList(w.phonetic)) + ',' +
                QuoteIfNeeded(w.definition) + ',' + QuoteIfNeeded(w.flag) + ',' +
                std::to_string(w.serial) + "\r\n";
     }

@@ -50,10 +50,13 @@ class CliTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    CliResult Cli(const std::string& args) {
+    CliResult Cli(const std::string& args) { return Run(Quote(LINTORA_CLI) + " " + args); }
+
+    // Any command line, through the shell.
+    CliResult Run(const std::string& command) {
         const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-        const std::string cmd = Quote(LINTORA_CLI) + " " + args + " >" + Quote(out) + " 2>" +
-                                Quote(err) + " </dev/null";
+        const std::string cmd =
+            command + " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
         CliResult r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -170,8 +173,60 @@ TEST_F(CliTest, VoicesListsNameTabDescriptionAndRecordReadsWithEachOne) {
     EXPECT_EQ(sounds.size(), names.size()) << "two voices made the same file";
 }
 
+// A list kept in KDE's trainers comes in, goes back out as KVTML that a second reader
+// (Python's own XML parser) finds well-formed and complete, and comes in again as the same bank.
+TEST_F(CliTest, KvtmlListsComeInAndGoBackOut) {
+    Write("list.kvtml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<kvtml version=\"2.0\">\n"
+          "<information><title>Fruit</title></information>\n"
+          "<identifiers>\n"
+          " <identifier id=\"0\"><name>English</name><locale>en</locale></identifier>\n"
+          " <identifier id=\"1\"><name>Deutsch</name><locale>de</locale></identifier>\n"
+          " <identifier id=\"2\"><name>中文</name><locale>zh_CN</locale></identifier>\n"
+          "</identifiers>\n"
+          "<entries>\n"
+          " <entry id=\"0\"><translation id=\"0\"><text>apple</text>"
+          "<pronunciation>ˈæpl</pronunciation></translation>"
+          "<translation id=\"1\"><text>Apfel</text></translation>"
+          "<translation id=\"2\"><text>n. 苹果</text></translation></entry>\n"
+          " <entry id=\"1\"><inquery>true</inquery><translation id=\"0\"><text>pear &amp; plum"
+          "</text></translation><translation id=\"1\"><text>Birne</text></translation>"
+          "<translation id=\"2\"><text>梨和李子</text></translation></entry>\n"
+          "</entries>\n"
+          "</kvtml>\n");
+    const std::string bank = Quote(Path("fruit.wrd"));
+    CliResult r = Cli("import " + Quote(Path("list.kvtml")) + " " + bank);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Cli("show " + bank).out,
+              "1\tapple\tˈæpl\tn. 苹果\t0\n"
+              "2\tpear & plum\t\t梨和李子\t1\n");
+    r = Cli("import --definition-lang de " + Quote(Path("list.kvtml")) + " " +
+            Quote(Path("german.wrd")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Cli("show " + Quote(Path("german.wrd"))).out,
+              "1\tapple\tˈæpl\tApfel\t0\n"
+              "2\tpear & plum\t\tBirne\t1\n");
+
+    ASSERT_EQ(Cli("export " + bank + " " + Quote(Path("out.kvtml"))).status, 0);
+    r = Run("python3 " + Quote(std::string(LINTORA_SOURCE_DIR) + "/tests/cli/kvtml_outline.py") +
+            " " + Quote(Path("out.kvtml")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "lesson\tfruit\t2\n"
+              "apple\tˈæpl\tn. 苹果\t-\n"
+              "pear & plum\t\t梨和李子\tnew\n");
+
+    r = Cli("import " + Quote(Path("out.kvtml")) + " " + Quote(Path("again.wrd")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Cli("show " + Quote(Path("again.wrd"))).out, Cli("show " + bank).out);
+}
+
 TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
     Write("bad.csv", "word,phonetic,definition,flag\napple,,x,2\n,,y,0\n");
+    Write("bad.kvtml", "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><locale>en"
+                       "</locale></identifier></identifiers><entries><entry id=\"4\"/>"
+                       "</entries></kvtml>");
     Write("words.csv", kWords);
     ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + Quote(Path("b.wrd"))).status, 0);
     const std::string bank = Quote(Path("b.wrd"));
@@ -186,6 +241,9 @@ TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
         "mark " + bank + " 99 1",
         "mark " + bank + " 1 2",
         "dump " + Quote(Path("words.csv")),
+        "import " + Quote(Path("bad.kvtml")) + " " + Quote(Path("bad.wrd")),
+        "import " + Quote(Path("words.csv")) + " " + Quote(Path("bad.wrd")) + " --word-lang de",
+        "export " + bank + " " + Quote(Path("no/such/folder/list.kvtml")),
         "record " + bank + " -o " + Quote(Path("r")) + " --speed 5",
         "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " --per-page 9",
         "cards " + bank + " --pdf " + Quote(Path("c.pdf")) + " --page a5",
@@ -207,6 +265,8 @@ TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
     EXPECT_FALSE(fs::exists(dir_ / "bad.wrd"));  // nothing written on a bad row
     EXPECT_FALSE(fs::exists(dir_ / "c.pdf"));
     EXPECT_NE(Cli("import " + Quote(Path("bad.csv")) + " x.wrd").err.find("line 3"),
+              std::string::npos);
+    EXPECT_NE(Cli("import " + Quote(Path("bad.kvtml")) + " x.wrd").err.find("entry 4"),
               std::string::npos);
 }
 

@@ -1,0 +1,260 @@
+#include "wordbank/word_list_kvtml.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace lintora::wordbank {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+auto Fields(const Word& w) {
+    return std::tie(w.serial, w.word, w.phonetic, w.definition, w.flag);
+}
+
+void ExpectWords(const std::vector<Word>& actual, const std::vector<Word>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t k = 0; k < actual.size(); ++k) {
+        EXPECT_EQ(Fields(actual[k]), Fields(expected[k])) << "word " << k;
+    }
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Status Parse(const std::string& xml, std::vector<Word>* words, KvtmlLanguages languages = {}) {
+    return ParseKvtml(xml, "list.kvtml", languages, words);
+}
+
+// A KVTML 2.0 document with the given <identifier> and <entry> elements.
+std::string Kvtml(const std::string& identifiers, const std::string& entries) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
+           "<kvtml version=\"2.0\">\n"
+           " <information><title>t</title></information>\n"
+           " <identifiers>" + identifiers + "</identifiers>\n"
+           " <entries>" + entries + "</entries>\n"
+           "</kvtml>\n";
+}
+
+std::string Identifier(int id, const std::string& locale, const std::string& name = "") {
+    return "<identifier id=\"" + std::to_string(id) + "\">" +
+           (name.empty() ? "" : "<name>" + name + "</name>") + "<locale>" + locale +
+           "</locale></identifier>";
+}
+
+std::string Unescape(std::string t) {
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
+                                    {"&apos;", "'"}, {"&amp;", "&"}}) {
+        for (size_t at; (at = t.find(entity)) != std::string::npos;) {
+            t.replace(at, std::string(entity).size(), c);
+        }
+    }
+    return t;
+}
+
+// The words of KDE's own lists as their markup shows them, found without an XML parser: per
+// entry, the text and comment of its first translation and whether it is marked.
+std::vector<Word> ListedWords(const std::string& xml) {
+    const std::regex text("<text>([^<]*)</text>"), comment("<comment>([^<]*)</comment>");
+    std::vector<Word> words;
+    for (size_t at = xml.find("<entry "); at != std::string::npos;) {
+        const size_t next = xml.find("<entry ", at + 1);
+        const std::string entry = xml.substr(at, next - at);
+        const std::string first = entry.substr(0, entry.find("</translation>"));
+        std::smatch m;
+        Word w;
+        w.serial = static_cast<int32_t>(words.size() + 1);
+        if (std::regex_search(first, m, text)) w.word = Unescape(m[1]);
+        if (std::regex_search(first, m, comment)) w.definition = Unescape(m[1]);
+        w.flag = entry.find("<inquery>true</inquery>") != std::string::npos ? "1" : "0";
+        words.push_back(w);
+        at = next;
+    }
+    return words;
+}
+
+// KDE's shipped English lists (one language, the definition in each comment) come in whole.
+TEST(WordListKvtmlTest, ReadsEveryEnglishListShippedWithKde) {
+    const fs::path root = "/usr/share/apps/kvtml";
+    if (!fs::is_directory(root / "en")) GTEST_SKIP() << "kdeedu-kvtml-data is not installed";
+    int files = 0;
+    for (const char* language : {"en", "en_GB"}) {
+        if (!fs::is_directory(root / language)) continue;
+        for (const auto& item : fs::directory_iterator(root / language)) {
+            if (item.path().extension() != ".kvtml") continue;
+            ++files;
+            const std::string xml = ReadFile(item.path());
+            std::vector<Word> words;
+            const Status s = ParseKvtml(xml, item.path().filename().string(), {}, &words);
+            ASSERT_TRUE(s.ok()) << item.path() << ": " << s.ToString();
+            SCOPED_TRACE(item.path());
+            ExpectWords(words, ListedWords(xml));
+        }
+    }
+    EXPECT_GE(files, 10);
+}
+
+TEST(WordListKvtmlTest, ReadsAnEnglishChineseListWithPronunciationsAndMarks) {
+    // Chinese first, so the word language is found by its locale, not its place; entities,
+    // character references and CDATA as XML defines them.
+    const std::string xml = Kvtml(
+        Identifier(0, "zh_CN", "中文") + Identifier(1, "en", "English"),
+        "<entry id=\"0\"><inactive>false</inactive><inquery>false</inquery>"
+        "<translation id=\"0\"><text>n. 苹果</text></translation>"
+        "<translation id=\"1\"><text>apple</text><pronunciation>ˈæpl</pronunciation>"
+        "</translation></entry>"
+        "<entry id=\"1\"><inquery>true</inquery>"
+        "<translation id=\"1\"><text>salt &amp; pepper</text>"
+        "<pronunciation>sɔːlt</pronunciation><comment>not the definition</comment></translation>"
+        "<translation id=\"0\"><text>&#x76D0;和胡椒 &lt;短语&gt;</text></translation></entry>"
+        "<entry id=\"2\"><translation id=\"1\"><text><![CDATA[R&D]]></text></translation>"
+        "<translation id=\"0\"><text>研发\n(缩写)</text></translation></entry>");
+    std::vector<Word> words;
+    const Status s = Parse(xml, &words);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    ExpectWords(words, {
+                           {1, "apple", "5Apl", "n. 苹果", "0"},
+                           {2, "salt & pepper", "sC:lt", "盐和胡椒 <短语>", "1"},
+                           {3, "R&D", "", "研发\n(缩写)", "0"},
+                       });
+}
+
+// Which identifier gives the word and which the definition, by locale or name.
+TEST(WordListKvtmlTest, ChoosesWordAndDefinitionLanguages) {
+    struct Case {
+        std::string identifiers;
+        KvtmlLanguages languages;
+        std::string word, definition;
+    };
+    const std::string three = Identifier(0, "fr", "French") + Identifier(1, "de_DE", "German") +
+                              Identifier(2, "en_US", "English");
+    const Case cases[] = {
+        // English–German: the German side is the definition.
+        {Identifier(0, "en") + Identifier(1, "de"), {}, "w0", "w1"},
+        {Identifier(0, "de", "German") + Identifier(1, "en_GB", "English"), {}, "w1", "w0"},
+        // Names alone are enough.
+        {Identifier(0, "", "中文") + Identifier(1, "", "English"), {}, "w1", "w0"},
+        {Identifier(0, "xx", "English") + Identifier(1, "yy", "Chinese (Simplified)"), {}, "w0",
+         "w1"},
+        // Chinese wins over the other languages; without English the first is the word.
+        {three + Identifier(3, "zh_TW"), {}, "w2", "w3"},
+        {Identifier(0, "fr") + Identifier(1, "de"), {}, "w0", "w1"},
+        // More than two languages: the first other one, unless the options pick.
+        {three, {}, "w2", "w0"},
+        {three, {"", "de"}, "w2", "w1"},
+        {three, {"DE-de", "fr"}, "w1", "w0"},
+        // One language: the comment is the definition.
+        {Identifier(0, "en"), {}, "w0", "c0"},
+    };
+    const std::string entry =
+        "<entry id=\"0\"><translation id=\"0\"><text>w0</text><comment>c0</comment></translation>"
+        "<translation id=\"1\"><text>w1</text></translation>"
+        "<translation id=\"2\"><text>w2</text></translation>"
+        "<translation id=\"3\"><text>w3</text></translation></entry>";
+    for (const Case& c : cases) {
+        std::vector<Word> words;
+        const Status s = Parse(Kvtml(c.identifiers, entry), &words, c.languages);
+        ASSERT_TRUE(s.ok()) << c.identifiers << ": " << s.ToString();
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_EQ(words[0].word, c.word) << c.identifiers;
+        EXPECT_EQ(words[0].definition, c.definition) << c.identifiers;
+    }
+}
+
+TEST(WordListKvtmlTest, NamesEveryEntryWithoutAWordAndReadsNothing) {
+    const std::string xml = Kvtml(
+        Identifier(0, "en") + Identifier(1, "zh"),
+        "<entry id=\"0\"><translation id=\"0\"><text>apple</text></translation></entry>"
+        "<entry id=\"7\"><translation id=\"1\"><text>只有释义</text></translation></entry>"
+        "<entry id=\"8\"><translation id=\"0\"><text>  </text></translation></entry>"
+        "<entry id=\"9\"><translation id=\"0\"><text>two\nlines</text></translation></entry>");
+    std::vector<Word> words = {{1, "old", "", "", "0"}};
+    const Status s = Parse(xml, &words);
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(words.empty());
+    EXPECT_THAT(s.message(), HasSubstr("3 problems, nothing imported"));
+    EXPECT_THAT(s.message(), HasSubstr("entry 7 (line 6): has no word (no en text)"));
+    EXPECT_THAT(s.message(), HasSubstr("entry 8 (line 6): has no word"));
+    EXPECT_THAT(s.message(), HasSubstr("entry 9 (line 6): word must be on one line"));
+    EXPECT_EQ(s.message().find('\n'), std::string::npos);
+}
+
+TEST(WordListKvtmlTest, RejectsFilesThatAreNotKvtml2WithAReason) {
+    const std::string entry =
+        "<entry id=\"0\"><translation id=\"0\"><text>a</text></translation></entry>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"word,phonetic,definition\napple,,苹果\n", "not a KVTML file"},
+        {"", "not a KVTML file"},
+        {"<html><body/></html>", "root element is <html>"},
+        {"<?xml version=\"1.0\"?>\n<kvtml encoding=\"UTF-8\" cols=\"2\"><e><o>a</o></e></kvtml>",
+         "KVTML version 1; only KVTML 2.0"},
+        {"<kvtml version=\"3.0\"><entries/></kvtml>", "KVTML version 3.0"},
+        {Kvtml(Identifier(0, "en"), entry).substr(0, 200), "not well-formed XML"},
+        {Kvtml(Identifier(0, "en"), entry + "<entry id=\"1\"></entri>"), "not well-formed XML"},
+        {Kvtml("", entry), "declares no languages"},
+        {Kvtml(Identifier(0, "en"), ""), "holds no words"},
+    };
+    for (const auto& [xml, reason] : cases) {
+        std::vector<Word> words;
+        const Status s = Parse(xml, &words);
+        EXPECT_FALSE(s.ok()) << xml;
+        EXPECT_THAT(s.message(), HasSubstr(reason)) << xml;
+        EXPECT_THAT(s.message(), HasSubstr("list.kvtml")) << xml;
+        EXPECT_TRUE(words.empty());
+    }
+    std::vector<Word> words;
+    const Status s = Parse(Kvtml(Identifier(0, "en") + Identifier(1, "de"), entry), &words,
+                           {"", "es"});
+    EXPECT_THAT(s.message(), HasSubstr("no language with locale \"es\" for --definition-lang "
+                                       "(the file has: en, de)"));
+    EXPECT_THAT(
+        Parse(Kvtml(Identifier(0, "en"), entry), &words, {"en", "en"}).message(),
+        HasSubstr("the same language"));
+}
+
+TEST(WordListKvtmlTest, ExportReadsBackToTheSameWords) {
+    const std::vector<Word> words = {
+        {1, "apple", "5Apl", "n. 苹果", "0"},
+        {2, "say \"hi\" & <bye>", "", "int. 你好, 嗨", "1"},
+        {3, " lead", "li:d", "第一行\r\n第二行\n", "0"},
+        {4, "tab\there", "7IntE5nAFEnl", "", "0"},
+        // Codes that show the same as another code are written as codes, so they survive.
+        {5, "whole", "9hJl; `houl", "adj. 全部的", "1"},
+        {6, "run", "ˈɹʌn", "v. 跑", "1"},
+    };
+    std::string xml;
+    ASSERT_TRUE(FormatKvtml(words, "四级词汇", &xml).ok());
+    EXPECT_THAT(xml, HasSubstr("<kvtml version=\"2.0\">"));
+    EXPECT_THAT(xml, HasSubstr("<pronunciation>ˈæpl</pronunciation>"));
+    EXPECT_THAT(xml, HasSubstr("<name>四级词汇</name>"));
+    std::vector<Word> back;
+    const Status s = Parse(xml, &back);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    ExpectWords(back, words);
+}
+
+TEST(WordListKvtmlTest, ExportRefusesCharactersXmlCannotCarry) {
+    std::string xml = "untouched";
+    const Status s =
+        FormatKvtml({{1, "ok", "", "", "0"}, {2, "bad\x01", "", "", "0"}}, "bank", &xml);
+    EXPECT_FALSE(s.ok());
+    EXPECT_THAT(s.message(), HasSubstr("serial 2: the word holds the control character U+0001"));
+    EXPECT_EQ(xml, "untouched");
+}
+
+}  // namespace
+}  // namespace lintora::wordbank
