@@ -103,6 +103,7 @@ class Form1 : public QMainWindow,
     // form1_exports.cpp
     void MakeWordCards();  // "制作单词卡片"
     void SaveWordList();   // "生成单词文本"
+    void ExportKvtml();    // "导出为 KVTML…": the whole open bank
 
     // The dialogs the window asks through, answered by tests instead of a learner.  An empty
     // function leaves the real dialog in place.
@@ -157,6 +158,7 @@ class Form1 : public QMainWindow,
     QAction* MenuCards() const { return menu_cards_; }
     QAction* MenuWordList() const { return menu_word_list_; }
     QAction* MenuQuickMp3() const { return menu_quick_mp3_; }
+    QAction* MenuKvtml() const { return menu_kvtml_; }
     cards::Form2* form2() const;  // the open card dialog, if any
     const recording::SoundRecorder& recorder() const { return recorder_; }
     recording::RecordingPass& pass() { return *pass_; }
@@ -262,6 +264,7 @@ class Form1 : public QMainWindow,
     QAction* menu_quick_mp3_ = nullptr;
     QMenu* voice_menu_ = nullptr;
     QAction* speak_definitions_action_ = nullptr;
+    QAction* menu_kvtml_ = nullptr;
     QTimer timer1_;
     QTimer timer2_;
     QTimer timer3_;

@@ -1,15 +1,19 @@
-// The export commands of the "文件(F)" menu: word cards and the word list.
+// The export commands of the "文件(F)" menu: word cards, the word list and the KVTML list.
 #include <QCoreApplication>
+#include <filesystem>
 
 #include "app/form1.h"
 #include "cards/dialog/form2.h"
 #include "export/word_list_file.h"
+#include "common/file_attributes.h"
 #include "recording/save_recording.h"
+#include "wordbank/word_list_files.h"
 
 namespace lintora::app {
 
 namespace {
 constexpr char kTextFilter[] = "txt(*.txt)";
+constexpr char kKvtmlFilter[] = "KVTML(*.kvtml)";
 }  // namespace
 
 void Form1::MakeWordCards() {
@@ -34,6 +38,22 @@ void Form1::SaveWordList() {
     (void)exporting::SaveWordList(state_, *this, *chosen,
                                   [] { QCoreApplication::processEvents(); });
     SetBusy(false);
+}
+
+void Form1::ExportKvtml() {
+    if (state_.mBankFile.empty()) return;
+    const std::string bank_name = std::filesystem::path(state_.mBankFile).stem().string();
+    // The dialog starts on the bank's own name; the extension is added when it is missing.
+    const std::optional<std::string> chosen = AskSaveFile(
+        kKvtmlFilter, recording::RecordingSaver::StartFolder() + "/" + bank_name + ".kvtml");
+    if (!chosen) return;
+    std::string path = *chosen;
+    if (!wordbank::IsKvtmlName(path)) path += ".kvtml";
+    if (FileExists(path) && !AskYesNo(recording::ReplaceQuestion(path))) return;
+    SetBusy(true);
+    const Status written = wordbank::ExportBankToList(state_.mBankFile, path);
+    SetBusy(false);
+    if (!written.ok()) ShowMessage("导出 KVTML 失败：" + written.message());
 }
 
 }  // namespace lintora::app

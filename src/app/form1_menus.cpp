@@ -39,6 +39,12 @@ void Form1::BuildMenus() {
     menu_quick_mp3_ = file->addAction("快速生成 MP3");
     menu_quick_mp3_->setEnabled(false);
     connect(menu_quick_mp3_, &QAction::triggered, this, &Form1::QuickMp3);
+    // The whole bank for KDE's trainers; offered whenever the word list is.
+    menu_kvtml_ = file->addAction("导出为 KVTML…");
+    menu_kvtml_->setEnabled(false);
+    connect(menu_kvtml_, &QAction::triggered, this, &Form1::ExportKvtml);
+    connect(menu_word_list_, &QAction::changed, this,
+            [this] { menu_kvtml_->setEnabled(menu_word_list_->isEnabled()); });
     file->addSeparator();
     QAction* download = file->addAction("词库下载");
     download->setShortcut(QKeySequence("Ctrl+W"));

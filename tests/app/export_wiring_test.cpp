@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include "cards/dialog/print_cards_dialog.h"
 #include "common/text_encoding.h"
 #include "wired_window_fixture.h"
+#include "wordbank/word_list_kvtml.h"
 
 namespace lintora::app::testing {
 namespace {
@@ -104,6 +106,46 @@ TEST_F(ExportWiringTest, WordListMenuWritesTheTextFile) {
     EXPECT_EQ(GbkToUtf8(ReadFile(out_dir_ + "/list.txt")),
               "banana\r\nn. 香蕉\r\n\r\ncherry\r\nn. 樱桃\r\n\r\n\r\n");
     EXPECT_EQ(form->Caption(wordbank::Control::Text3), out_dir_ + "/list");
+}
+
+// "导出为 KVTML…" is offered once a bank is open, starts the dialog on the bank's name, adds the
+// extension, and writes the whole bank (not only the range) so that it reads back the same.
+TEST_F(ExportWiringTest, KvtmlMenuWritesTheWholeBank) {
+    const std::vector<wordbank::Word> words = StoredWords(3);
+    AddStoredBank("daily", "fruit", words);
+    auto form = MakeWiredWindow("fruit list");
+    EXPECT_FALSE(form->MenuKvtml()->isEnabled());
+    OpenBank(*form, "daily", "fruit");
+    ASSERT_TRUE(form->MenuKvtml()->isEnabled());
+    form->Text1()->setText("2");
+
+    form->MenuKvtml()->trigger();
+    EXPECT_EQ(asked_filters_, std::vector<std::string>{"KVTML(*.kvtml)"});
+    EXPECT_EQ(asked_folders_, std::vector<std::string>{QDir::homePath().toStdString() +
+                                                       "/fruit.kvtml"});
+    std::vector<wordbank::Word> back;
+    const Status s =
+        wordbank::ParseKvtml(ReadFile(out_dir_ + "/fruit list.kvtml"), "fruit list.kvtml", {}, &back);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    ASSERT_EQ(back.size(), words.size());
+    for (size_t k = 0; k < words.size(); ++k) {
+        EXPECT_EQ(std::tie(back[k].serial, back[k].word, back[k].phonetic, back[k].definition,
+                           back[k].flag),
+                  std::tie(words[k].serial, words[k].word, words[k].phonetic,
+                           words[k].definition, words[k].flag));
+    }
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+// A file that cannot be written is said so, in Chinese; nothing is left behind.
+TEST_F(ExportWiringTest, KvtmlMenuReportsAFileItCannotWrite) {
+    AddStoredBank("daily", "fruit", StoredWords(2));
+    auto form = MakeWiredWindow("no such folder/list.kvtml");
+    OpenBank(*form, "daily", "fruit");
+    form->MenuKvtml()->trigger();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("导出 KVTML 失败：")) << messages_[0].toStdString();
+    EXPECT_FALSE(Exists(out_dir_ + "/no such folder"));
 }
 
 }  // namespace
