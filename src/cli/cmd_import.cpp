@@ -21,15 +21,15 @@ Status Import(std::vector<std::string> args) {
             "usage: import WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] "
             "[--definition-lang CODE]");
     }
-    const wordbank::KvtmlLanguages languages{word_lang.value_or(""),
-                                             definition_lang.value_or("")};
+    const wordbank::KvtmlLanguages languages{word_lang.value_or(""), definition_lang.value_or("")};
     std::vector<wordbank::Word> words;
     LINTORA_RETURN_IF_ERROR(wordbank::ReadWordListFile(args[0], languages, &words));
     return wordbank::CreateBank(args[1], words, replace);
 }
 
 const CommandRegistration kImport(
-    {"import", "WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]",
+    {"import",
+     "WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]",
      "make a bank from a word list (CSV, tab-separated or KVTML; the options pick KVTML "
      "languages by locale)",
      [](const std::vector<std::string>& args) {

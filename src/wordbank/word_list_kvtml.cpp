@@ -39,7 +39,9 @@ struct Document {
     std::vector<Entry> entries;
 };
 
-std::string Utf8(const QString& s) { return s.toStdString(); }
+std::string Utf8(const QString& s) {
+    return s.toStdString();
+}
 
 // "de" matches "de", "de_DE" and "de-AT", in any case.
 bool LocaleMatches(const QString& locale, const QString& code) {
@@ -67,6 +69,13 @@ std::string Describe(const std::vector<Identifier>& identifiers) {
         if (!i.name.isEmpty()) list += " (" + Utf8(i.name) + ")";
     }
     return list.empty() ? "none" : list;
+}
+
+// How messages name a language: its locale, else its name, else its id.
+std::string Label(const Identifier& i) {
+    if (!i.locale.trimmed().isEmpty()) return Utf8(i.locale.trimmed());
+    if (!i.name.trimmed().isEmpty()) return Utf8(i.name.trimmed());
+    return "language " + Utf8(i.id);
 }
 
 // Text of the current element, child elements included (their text only).
@@ -138,7 +147,8 @@ void ReadEntries(QXmlStreamReader* xml, Document* doc) {
 }
 
 Status ReadDocument(std::string_view bytes, const std::string& name, Document* doc) {
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QXmlStreamReader xml(
+        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!xml.readNextStartElement()) {
         if (xml.hasError()) {
             return Status::InvalidArgument(name + ": not a KVTML file: line " +
@@ -209,8 +219,8 @@ Status ChooseIdentifiers(const std::vector<Identifier>& identifiers,
     }
     *definition = nullptr;
     if (!languages.definition.empty()) {
-        LINTORA_RETURN_IF_ERROR(FindByLocale(identifiers, languages.definition, name,
-                                             "--definition-lang", definition));
+        LINTORA_RETURN_IF_ERROR(
+            FindByLocale(identifiers, languages.definition, name, "--definition-lang", definition));
         if ((*definition)->id == (*word)->id) {
             return Status::InvalidArgument(name +
                                            ": words and definitions would be the same language");
@@ -273,8 +283,8 @@ Status ParseKvtml(std::string_view file_bytes, std::string_view display_name,
     LINTORA_RETURN_IF_ERROR(ReadDocument(file_bytes, name, &doc));
     const Identifier* word_language = nullptr;
     const Identifier* definition_language = nullptr;
-    LINTORA_RETURN_IF_ERROR(ChooseIdentifiers(doc.identifiers, languages, name, &word_language,
-                                              &definition_language));
+    LINTORA_RETURN_IF_ERROR(
+        ChooseIdentifiers(doc.identifiers, languages, name, &word_language, &definition_language));
 
     std::vector<Word> result;
     std::vector<std::string> bad;
@@ -283,10 +293,7 @@ Status ParseKvtml(std::string_view file_bytes, std::string_view display_name,
                                   " (line " + std::to_string(entry.line) + "): ";
         const auto own = entry.translations.find(word_language->id);
         if (own == entry.translations.end() || own->second.text.trimmed().isEmpty()) {
-            bad.push_back(where + "has no word (no " +
-                          (word_language->locale.isEmpty() ? std::string("first-language")
-                                                           : Utf8(word_language->locale)) +
-                          " text)");
+            bad.push_back(where + "has no word (no " + Label(*word_language) + " text)");
             continue;
         }
         QString definition;
@@ -320,7 +327,8 @@ Status FormatKvtml(const std::vector<Word>& words, std::string_view lesson, std:
     xml.writeStartElement("kvtml");
     xml.writeAttribute("version", "2.0");
 
-    const QString lesson_name = QString::fromUtf8(lesson.data(), static_cast<qsizetype>(lesson.size()));
+    const QString lesson_name =
+        QString::fromUtf8(lesson.data(), static_cast<qsizetype>(lesson.size()));
     xml.writeStartElement("information");
     WriteTextElement(&xml, "generator", "LintoraStudy");
     WriteTextElement(&xml, "title", lesson_name);
@@ -383,7 +391,8 @@ Status FormatKvtml(const std::vector<Word>& words, std::string_view lesson, std:
 
 bool LooksLikeXml(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    if (bytes.starts_with("\xFF\xFE<") || bytes.starts_with(std::string_view("\xFE\xFF\0<", 4))) return true;
+    if (bytes.starts_with("\xFF\xFE<") || bytes.starts_with(std::string_view("\xFE\xFF\0<", 4)))
+        return true;
     const size_t first = bytes.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && bytes[first] == '<';
 }

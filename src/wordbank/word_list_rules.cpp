@@ -26,8 +26,7 @@ bool HasLineBreak(const std::string& s) {
 }  // namespace
 
 std::vector<std::string> WordFromListFields(std::string text, std::string_view phonetic,
-                                            std::string definition, std::string flag,
-                                            Word* word) {
+                                            std::string definition, std::string flag, Word* word) {
     std::vector<std::string> problems;
     word->word = std::move(text);
     word->phonetic = IpaToPhonetic(phonetic);
@@ -57,8 +56,7 @@ std::string PhoneticForList(std::string_view stored) {
 Status ListProblemsError(std::string_view name, const std::vector<std::string>& problems) {
     // One line, so that command-line tools can print it as their one error line.
     std::string message = std::string(name) + ": " + std::to_string(problems.size()) +
-                          (problems.size() == 1 ? " problem" : " problems") +
-                          ", nothing imported";
+                          (problems.size() == 1 ? " problem" : " problems") + ", nothing imported";
     for (size_t k = 0; k < problems.size() && k < kMaxReportedProblems; ++k) {
         message += (k == 0 ? ": " : "; ") + problems[k];
     }

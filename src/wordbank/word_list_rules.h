@@ -16,8 +16,7 @@ namespace lintora::wordbank {
 // Returns what is wrong with the word (empty word, line breaks in word or phonetic, a field
 // too long for the bank, a bad flag); *word is filled either way.
 std::vector<std::string> WordFromListFields(std::string text, std::string_view phonetic,
-                                            std::string definition, std::string flag,
-                                            Word* word);
+                                            std::string definition, std::string flag, Word* word);
 
 // The stored phonetic as lists carry it: Unicode IPA, or the stored codes themselves when the IPA
 // would not read back to them (see IpaToPhonetic).

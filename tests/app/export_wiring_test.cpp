@@ -124,8 +124,8 @@ TEST_F(ExportWiringTest, KvtmlMenuWritesTheWholeBank) {
     EXPECT_EQ(asked_folders_, std::vector<std::string>{QDir::homePath().toStdString() +
                                                        "/fruit.kvtml"});
     std::vector<wordbank::Word> back;
-    const Status s =
-        wordbank::ParseKvtml(ReadFile(out_dir_ + "/fruit list.kvtml"), "fruit list.kvtml", {}, &back);
+    const Status s = wordbank::ParseKvtml(ReadFile(out_dir_ + "/fruit list.kvtml"),
+                                          "fruit list.kvtml", {}, &back);
     ASSERT_TRUE(s.ok()) << s.ToString();
     ASSERT_EQ(back.size(), words.size());
     for (size_t k = 0; k < words.size(); ++k) {

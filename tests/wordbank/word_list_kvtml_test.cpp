@@ -45,8 +45,12 @@ std::string Kvtml(const std::string& identifiers, const std::string& entries) {
            "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
            "<kvtml version=\"2.0\">\n"
            " <information><title>t</title></information>\n"
-           " <identifiers>" + identifiers + "</identifiers>\n"
-           " <entries>" + entries + "</entries>\n"
+           " <identifiers>" +
+           identifiers +
+           "</identifiers>\n"
+           " <entries>" +
+           entries +
+           "</entries>\n"
            "</kvtml>\n";
 }
 
@@ -57,8 +61,11 @@ std::string Identifier(int id, const std::string& locale, const std::string& nam
 }
 
 std::string Unescape(std::string t) {
-    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                    {"&apos;", "'"}, {"&amp;", "&"}}) {
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"},
+                                    {"&gt;", ">"},
+                                    {"&quot;", "\""},
+                                    {"&apos;", "'"},
+                                    {"&amp;", "&"}}) {
         for (size_t at; (at = t.find(entity)) != std::string::npos;) {
             t.replace(at, std::string(entity).size(), c);
         }
@@ -148,7 +155,9 @@ TEST(WordListKvtmlTest, ChoosesWordAndDefinitionLanguages) {
         {Identifier(0, "de", "German") + Identifier(1, "en_GB", "English"), {}, "w1", "w0"},
         // Names alone are enough.
         {Identifier(0, "", "中文") + Identifier(1, "", "English"), {}, "w1", "w0"},
-        {Identifier(0, "xx", "English") + Identifier(1, "yy", "Chinese (Simplified)"), {}, "w0",
+        {Identifier(0, "xx", "English") + Identifier(1, "yy", "Chinese (Simplified)"),
+         {},
+         "w0",
          "w1"},
         // Chinese wins over the other languages; without English the first is the word.
         {three + Identifier(3, "zh_TW"), {}, "w2", "w3"},
@@ -217,13 +226,12 @@ TEST(WordListKvtmlTest, RejectsFilesThatAreNotKvtml2WithAReason) {
         EXPECT_TRUE(words.empty());
     }
     std::vector<Word> words;
-    const Status s = Parse(Kvtml(Identifier(0, "en") + Identifier(1, "de"), entry), &words,
-                           {"", "es"});
+    const Status s =
+        Parse(Kvtml(Identifier(0, "en") + Identifier(1, "de"), entry), &words, {"", "es"});
     EXPECT_THAT(s.message(), HasSubstr("no language with locale \"es\" for --definition-lang "
                                        "(the file has: en, de)"));
-    EXPECT_THAT(
-        Parse(Kvtml(Identifier(0, "en"), entry), &words, {"en", "en"}).message(),
-        HasSubstr("the same language"));
+    EXPECT_THAT(Parse(Kvtml(Identifier(0, "en"), entry), &words, {"en", "en"}).message(),
+                HasSubstr("the same language"));
 }
 
 TEST(WordListKvtmlTest, ExportReadsBackToTheSameWords) {
