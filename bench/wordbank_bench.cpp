@@ -1,5 +1,5 @@
 // The word store on a 10,000-word bank: open + whole-bank query + reading every word, a range
-// query, and importing a 10,000-word list.
+// query, and importing a 10,000-word list (CSV and KVTML) and exporting one as KVTML.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "wordbank/bank_writer.h"
 #include "wordbank/word_bank_file.h"
 #include "wordbank/word_list_csv.h"
+#include "wordbank/word_list_kvtml.h"
 #include "wordbank/word_set.h"
 
 namespace lintora::wordbank {
@@ -74,6 +75,29 @@ void BM_Import10000Words(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_Import10000Words)->Unit(benchmark::kMillisecond);
+
+void BM_ImportKvtml10000Words(benchmark::State& state) {
+    std::string xml;
+    if (!FormatKvtml(TenThousandWords(), "bench", &xml).ok()) std::abort();
+    const auto path = std::filesystem::temp_directory_path() / "lintora-bench-kvtml.wrd";
+    for (auto _ : state) {
+        std::vector<Word> words;
+        if (!ParseKvtml(xml, "bench.kvtml", {}, &words).ok()) state.SkipWithError("parse failed");
+        if (!CreateBank(path.string(), words, true).ok()) state.SkipWithError("write failed");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportKvtml10000Words)->Unit(benchmark::kMillisecond);
+
+void BM_FormatKvtml10000Words(benchmark::State& state) {
+    const std::vector<Word> words = TenThousandWords();
+    for (auto _ : state) {
+        std::string xml;
+        if (!FormatKvtml(words, "bench", &xml).ok()) state.SkipWithError("format failed");
+        benchmark::DoNotOptimize(xml.data());
+    }
+}
+BENCHMARK(BM_FormatKvtml10000Words)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lintora::wordbank
