@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/file_attributes.h"
+#include "common/file_replace.h"
 
 namespace lintora::cards::mIntelJPEGLibrary {
 namespace {
@@ -60,8 +61,7 @@ Status WriteJpegFile(const cDIBSection& picture, const std::string& path, int32_
 
     int error = 0;
     const Status s =
-        ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(c.jpeg), c.size),
-                    {.keep_attributes = true, .refuse_read_only = true}, &error);
+        ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(c.jpeg), c.size), &error);
     if (!s.ok()) {
         return SaveFailed(error, path, error != 0 ? std::strerror(error) : s.message());
     }

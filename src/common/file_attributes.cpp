@@ -19,10 +19,6 @@ std::string SystemError(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }
 
-Status ErrnoStatus(const std::string& path, int error) {
-    if (error == ENOENT) return Status::NotFound(SystemError(path, error));
-    return Status::IOError(SystemError(path, error));
-}
 
 FileTime FromTimespec(const struct timespec& t) {
     return FileTime{static_cast<int64_t>(t.tv_sec), static_cast<int64_t>(t.tv_nsec)};
@@ -35,62 +31,16 @@ struct timespec ToTimespec(const FileTime& t) {
     return out;
 }
 
-// Folder part of a path ("." for a bare name), and the name part.
-void SplitPath(const std::string& path, std::string* folder, std::string* name) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        *folder = ".";
-        *name = path;
-    } else {
-        *folder = slash == 0 ? "/" : path.substr(0, slash);
-        *name = path.substr(slash + 1);
-    }
-}
-
-// Creates a file that did not exist, beside `path`, for the new contents.  Hidden name so that
-// a crash mid-write leaves nothing that looks like a finished file.
-int CreateTempBeside(const std::string& path, std::string* temp_path, int* error) {
-    static std::atomic<unsigned> counter{0};
-    std::string folder, name;
-    SplitPath(path, &folder, &name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = folder + "/." + name + ".tmp-" + std::to_string(::getpid()) +
-                                      "-" + std::to_string(counter.fetch_add(1));
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *temp_path = candidate;
-            return fd;
-        }
-        if (errno != EEXIST) {
-            *error = errno;
-            return -1;
-        }
-    }
-    *error = EEXIST;
-    return -1;
-}
-
-bool WriteAll(int fd, std::string_view bytes, int* error) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *error = errno;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
+
+Status SystemErrorStatus(const std::string& path, int error) {
+    if (error == ENOENT) return Status::NotFound(SystemError(path, error));
+    return Status::IOError(SystemError(path, error));
+}
 
 Status ReadFileAttributes(const std::string& path, FileAttributes* attributes) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return ErrnoStatus(path, errno);
+    if (::stat(path.c_str(), &st) != 0) return SystemErrorStatus(path, errno);
     FileAttributes out;
     out.permissions = static_cast<uint32_t>(st.st_mode & 07777);
     out.access = FromTimespec(st.st_atim);
@@ -113,12 +63,27 @@ Status ApplyFileAttributes(const std::string& path, const FileAttributes& attrib
     // Times before permissions: the permission bits may take away the right to change them.
     const struct timespec times[2] = {ToTimespec(attributes.access),
                                       ToTimespec(attributes.modification)};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return ErrnoStatus(path, errno);
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return SystemErrorStatus(path, errno);
     // POSIX systems keep the creation (birth) time to themselves; it cannot be set.
     if (::chmod(path.c_str(), static_cast<mode_t>(attributes.permissions & 07777)) != 0) {
-        return ErrnoStatus(path, errno);
+        return SystemErrorStatus(path, errno);
     }
     return Status::Ok();
+}
+
+Status RequireRegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Status::NotFound(path + ": no such file");
+        return SystemErrorStatus(path, errno);
+    }
+    if (S_ISREG(st.st_mode)) return Status::Ok();
+    const char* what = S_ISDIR(st.st_mode)                          ? "a folder"
+                       : S_ISFIFO(st.st_mode)                       ? "a pipe"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                    : "a special file";
+    return Status::InvalidArgument(path + ": is " + std::string(what) + ", not a file");
 }
 
 bool FileExists(const std::string& path) {
@@ -131,82 +96,14 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Status ReplaceFile(const std::string& path, std::string_view contents,
-                   const ReplaceOptions& options, int* system_error) {
-    int ignored = 0;
-    int& error = system_error ? *system_error : ignored;
-    error = 0;
-    FileAttributes old;
-    bool had_old = false;
-    if (options.keep_attributes || options.keep_permissions || options.refuse_read_only) {
-        const Status s = ReadFileAttributes(path, &old);
-        if (s.ok()) {
-            had_old = true;
-        } else if (!s.IsNotFound()) {
-            error = errno != 0 ? errno : EIO;
-            return s;
-        }
-    }
-    if (had_old && options.refuse_read_only && old.read_only) {
-        error = EACCES;
-        return Status::IOError(SystemError(path, EACCES));
-    }
-
-    std::string temp;
-    const int fd = CreateTempBeside(path, &temp, &error);
-    if (fd < 0) return ErrnoStatus(path + ": cannot create", error);
-
-    bool ok = WriteAll(fd, contents, &error);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return ErrnoStatus(path, error);
-    }
-    if (had_old && options.keep_attributes) {
-        const Status s = ApplyFileAttributes(temp, old);
-        if (!s.ok()) {
-            error = errno;
-            ::unlink(temp.c_str());
-            return Status::IOError(path +
-                                   ": cannot keep the replaced file's attributes: " + s.message());
-        }
-    } else if (had_old && options.keep_permissions &&
-               ::chmod(temp.c_str(), static_cast<mode_t>(old.permissions & 07777)) != 0) {
-        error = errno;
-        ::unlink(temp.c_str());
-        return ErrnoStatus(path, error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ::unlink(temp.c_str());
-        return ErrnoStatus(path, error);
-    }
-    return Status::Ok();
-}
-
 Status ReadWholeFile(const std::string& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ErrnoStatus(path + ": cannot open", errno != 0 ? errno : EIO);
+    if (!in) return SystemErrorStatus(path + ": cannot open", errno != 0 ? errno : EIO);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) return Status::IOError(path + ": read failed");
     *bytes = std::move(buffer).str();
     return Status::Ok();
-}
-
-Status MoveFileReplacing(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    if (!ec) return Status::Ok();
-    if (!FileExists(from)) return Status::NotFound(from + ": no such file to move");
-    // Another file system: copy through a temporary file beside the target, then drop the source.
-    std::string bytes;
-    LINTORA_RETURN_IF_ERROR(ReadWholeFile(from, &bytes));
-    LINTORA_RETURN_IF_ERROR(ReplaceFile(to, bytes));
-    return RemoveFileIfPresent(from);
 }
 
 Status RemoveFileIfPresent(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/file_attributes.h"
+#include "common/file_replace.h"
 #include "common/text_encoding.h"
 
 namespace lintora::exporting {
@@ -49,8 +49,7 @@ std::string WordListPath(std::string_view chosen) {
 }
 
 Status WriteWordList(const std::string& path, std::string_view gbk) {
-    // Like overwriting in place: an older list keeps its permissions, a read-only one stays.
-    return ReplaceFile(path, gbk, {.keep_permissions = true, .refuse_read_only = true});
+    return ReplaceFile(path, gbk);
 }
 
 bool PrepareWordList(wordbank::StudyState& state, const std::function<void()>& apply_range) {

@@ -89,8 +89,10 @@ class Table {
     Status ReadRow(RowId id, Row* row) const;
 
     // Sets the Text column of one row to utf8.  Same encoded length: the value's bytes are
-    // patched.  Otherwise the row is rebuilt inside its page when the page has room; if not,
-    // the call fails and the file is unchanged.  Refuses indexed columns, non-Text columns and
+    // patched.  Otherwise the row is rebuilt inside its page when the page has room; if not, it
+    // moves to another page of the table (a new one when none has room) and its home slot
+    // points there, so its RowId stays valid.  Every write is flushed, ordered so that a file
+    // whose writing stopped at any point holds the old value or the new one.  Refuses indexed columns, non-Text columns and
     // values longer than the column.  The whole page is written and flushed before returning;
     // later reads through any Table of this file see the new value.
     Status UpdateText(RowId id, std::string_view column, std::string_view utf8);

@@ -1,4 +1,5 @@
 #include "common/file_attributes.h"
+#include "common/file_replace.h"
 #include "jet/jet_writer.h"
 
 namespace lintora::jet {

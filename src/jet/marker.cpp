@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "common/file_attributes.h"
 #include "jet/jet_format.h"
 
 namespace lintora::jet {
 
 Status WriteMarkerByte(const std::string& path, uint8_t value) {
+    LINTORA_RETURN_IF_ERROR(RequireRegularFile(path));
     // "r+b" never creates a file, which is the point: a vanished bank must stay vanished.
     std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) {

@@ -1,9 +1,12 @@
 #include "jet/page_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "common/file_attributes.h"
 #include "common/file_sync.h"
 #include "jet/header.h"
 
@@ -25,6 +28,7 @@ std::string ErrnoText() {
 }  // namespace
 
 Status PageFile::Open(const std::string& path, bool writable, std::shared_ptr<PageFile>* out) {
+    LINTORA_RETURN_IF_ERROR(RequireRegularFile(path));
     FilePtr f(std::fopen(path.c_str(), writable ? "r+b" : "rb"));
     if (!f) {
         if (errno == ENOENT) return Status::NotFound(path + ": no such file");
@@ -90,6 +94,35 @@ Status PageFile::ReloadPage(uint32_t n) {
     }
     std::memcpy(data_.data() + size_t{n} * kPageSize, buffer, kPageSize);
     return Status::Ok();
+}
+
+Status PageFile::AppendPage(const uint8_t* bytes) {
+    // The file may have grown since it was read (another process added a page): add after that.
+    FilePtr f(std::fopen(path_.c_str(), "rb"));
+    if (!f) return Status::IOError(path_ + ": cannot reopen: " + ErrnoText());
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return Status::IOError(path_ + ": seek failed");
+    const long size = std::ftell(f.get());
+    f.reset();
+    if (size < 0 || size % static_cast<long>(kPageSize) != 0) {
+        return Corrupt("its size changed to " + std::to_string(size) +
+                       " bytes, not a whole number of pages");
+    }
+    const uint32_t n = static_cast<uint32_t>(size / static_cast<long>(kPageSize));
+    if (n != page_count_) {
+        return Status::IOError(path_ + ": the file was changed by someone else (" +
+                               std::to_string(n) + " pages, " + std::to_string(page_count_) +
+                               " when read); open it again");
+    }
+    data_.resize(data_.size() + kPageSize);
+    ++page_count_;
+    const Status s = WritePage(n, bytes);
+    if (!s.ok()) {
+        --page_count_;
+        data_.resize(data_.size() - kPageSize);
+        // A part of a page at the end would make the whole file unreadable.
+        (void)::truncate(path_.c_str(), size);
+    }
+    return s;
 }
 
 Status PageFile::WritePage(uint32_t n, const uint8_t* bytes) {

@@ -31,6 +31,8 @@ class PageFile {
     Status ReloadPage(uint32_t n);
     // Writes a whole page in place and flushes it; on success the memory copy follows.
     Status WritePage(uint32_t n, const uint8_t* bytes);
+    // Adds a page at the end of the file (page number page_count()) and flushes it.
+    Status AppendPage(const uint8_t* bytes);
 
     // "path: page n: what" as a Corruption status.
     Status Corrupt(uint32_t n, const std::string& what) const;

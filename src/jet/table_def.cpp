@@ -65,6 +65,7 @@ Status ReadTableDef(const PageFile& file, uint32_t tdef_page, TableDef* def) {
     const uint32_t logical_indexes = Get32(b + kTdefLogicalIndexesOffset);
     const uint32_t real_indexes = Get32(b + kTdefRealIndexesOffset);
     def->owned_pages_map = Get32(b + kTdefOwnedPagesMapOffset);
+    def->free_space_map = Get32(b + kTdefFreeSpaceMapOffset);
     if (real_indexes > 1000 || logical_indexes > 1000) return bad("implausible index count");
 
     size_t pos = kTdefHeaderSize + size_t{real_indexes} * kRealIndexEntrySize;

@@ -19,6 +19,7 @@ struct TableDef {
     uint16_t max_columns = 0;  // includes deleted columns
     uint16_t var_columns = 0;
     uint32_t owned_pages_map = 0;  // row pointer to the usage map of the table's data pages
+    uint32_t free_space_map = 0;   // row pointer to the map of its pages with free space
     std::vector<Column> columns;   // in column-number order
     // Positions in columns of the fixed columns, in column-number order.
     std::vector<uint16_t> fixed_columns;

@@ -7,6 +7,7 @@
 #include "jet/jet_format.h"
 #include "jet/page_file.h"
 #include "jet/row_layout.h"
+#include "jet/row_move.h"
 #include "jet/row_rewrite.h"
 #include "jet/table_def.h"
 #include "jet/text_codec.h"
@@ -98,20 +99,24 @@ Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
         }
     }
 
-    // The row changes length: rebuild it inside its page.
+    // The row changes length: rebuild it inside its page, or move it when the page is full.
     if (col.var_index >= layout.var_count || col.number >= layout.column_count) {
         return Status::NotSupported(what +
                                     "row was written before this column existed and "
                                     "cannot grow in place");
     }
-    s = ReplaceVariableValue(page, data_slot, slot.start, slot.end, layout, col.var_index,
-                             col.number, forms.front());
-    if (!s.ok()) {
+    const std::vector<uint8_t> rebuilt = RowWithValue(slot.data(), slot.size(), layout,
+                                                      col.var_index, col.number, forms.front());
+    bool no_room = false;
+    s = ResizeRow(page, data_slot, slot.start, slot.end, rebuilt, slot.flags, &no_room);
+    if (s.ok()) return file_->WritePage(data_page, page);
+    if (no_room) s = MoveRow(*file_, *def_, id, data_page, data_slot, rebuilt);
+    if (s.IsNotSupported()) {
         return Status::NotSupported(what + "page " + std::to_string(data_page) + ", row " +
                                     std::to_string(data_slot) + ": " + s.message() +
                                     "; nothing was changed");
     }
-    return file_->WritePage(data_page, page);
+    return s;
 }
 
 }  // namespace lintora::jet

@@ -1,6 +1,7 @@
 #include "jet/usage_map.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "jet/byte_io.h"
@@ -12,8 +13,9 @@ namespace lintora::jet {
 
 namespace {
 
-// Adds first + i for every set bit i of bitmap; a set bit is only a hint, so each page is
-// checked to be a data page of owner before it counts.
+// Adds first + i for every set bit i of bitmap.  Each page must be a data page of owner: one that
+// is not (zeroed, another kind, another table's) means the map or the page was damaged, and
+// skipping it would lose the rows silently.
 Status AddBitmapPages(const PageFile& file, uint32_t map_page, const uint8_t* bitmap, size_t size,
                       uint64_t first, uint32_t owner, std::vector<uint32_t>* pages) {
     for (size_t byte = 0; byte < size; ++byte) {
@@ -27,15 +29,69 @@ Status AddBitmapPages(const PageFile& file, uint32_t map_page, const uint8_t* bi
                                                   ", past the end of the file (truncated?)");
             }
             const uint8_t* page = file.page(static_cast<uint32_t>(n));
-            if (page[0] == kPageData && Get32(page + kDataOwnerOffset) == owner) {
-                pages->push_back(static_cast<uint32_t>(n));
+            if (page[0] != kPageData) {
+                return file.Corrupt(static_cast<uint32_t>(n),
+                                    "the table's usage map lists it, but it is not a data page "
+                                    "(type " + std::to_string(page[0]) + ")");
             }
+            if (Get32(page + kDataOwnerOffset) != owner) {
+                return file.Corrupt(static_cast<uint32_t>(n),
+                                    "the table's usage map lists it, but it belongs to page " +
+                                        std::to_string(Get32(page + kDataOwnerOffset)) +
+                                        ", not to the table's definition on page " +
+                                        std::to_string(owner));
+            }
+            pages->push_back(static_cast<uint32_t>(n));
         }
     }
     return Status::Ok();
 }
 
 }  // namespace
+
+Status FindUsageMapBit(PageFile& file, uint32_t map_pointer, uint32_t page, UsageMapBit* bit) {
+    const uint32_t map_page = PointerPage(map_pointer);
+    LINTORA_RETURN_IF_ERROR(file.ReloadPage(map_page));
+    RowSlot row;
+    LINTORA_RETURN_IF_ERROR(LocateSlot(file, map_page, PointerSlot(map_pointer), &row));
+    const std::string reach = "the usage map does not reach page " + std::to_string(page);
+    uint32_t index = 0;
+    if (row.size() >= kUsageMapInlineBitmapOffset && row.data()[0] == kUsageMapInline) {
+        const uint32_t first = Get32(row.data() + 1);
+        const uint64_t bits = uint64_t{row.size() - kUsageMapInlineBitmapOffset} * 8;
+        if (page < first || page - first >= bits) return Status::NotSupported(reach);
+        bit->page = map_page;
+        index = page - first;
+        bit->byte_offset = row.start + kUsageMapInlineBitmapOffset + index / 8;
+    } else if (row.size() >= 1 && row.data()[0] == kUsageMapReference) {
+        const size_t k = page / kUsageBitmapPagesCovered;
+        if (k >= (row.size() - 1u) / 4) return Status::NotSupported(reach);
+        const uint32_t bitmap_page = Get32(row.data() + 1 + 4 * k);
+        if (bitmap_page == 0) return Status::NotSupported(reach);
+        LINTORA_RETURN_IF_ERROR(file.ReloadPage(bitmap_page));
+        if (file.page(bitmap_page)[0] != kPageUsageBitmap) {
+            return file.Corrupt(bitmap_page, "expected a usage bitmap page (type 5), found type " +
+                                                 std::to_string(file.page(bitmap_page)[0]));
+        }
+        bit->page = bitmap_page;
+        index = page % kUsageBitmapPagesCovered;
+        bit->byte_offset = kUsageBitmapPageDataOffset + index / 8;
+    } else {
+        return file.Corrupt(map_page, "unknown usage map type");
+    }
+    bit->mask = static_cast<uint8_t>(1u << (index % 8));
+    return Status::Ok();
+}
+
+Status WriteUsageMapBit(PageFile& file, const UsageMapBit& bit, bool set) {
+    uint8_t copy[kPageSize];
+    std::memcpy(copy, file.page(bit.page), kPageSize);
+    uint8_t& byte = copy[bit.byte_offset];
+    const uint8_t before = byte;
+    byte = set ? static_cast<uint8_t>(byte | bit.mask) : static_cast<uint8_t>(byte & ~bit.mask);
+    if (byte == before) return Status::Ok();
+    return file.WritePage(bit.page, copy);
+}
 
 Status ReadOwnedPages(const PageFile& file, uint32_t map_pointer, uint32_t owner,
                       std::vector<uint32_t>* pages) {

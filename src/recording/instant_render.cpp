@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "common/file_attributes.h"
 #include "recording/mp3_tags.h"
+#include "recording/recording_files.h"
 #include "recording/speech_track.h"
 
 namespace lintora::recording {
@@ -144,8 +144,7 @@ Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      const RenderOptions& options) {
     std::string mp3;
     LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3, options));
-    LINTORA_RETURN_IF_ERROR(ReplaceFile(name + ".mp3", mp3));
-    return WriteLrcFile(name + ".lrc", RenderLrcText(words, interval_ms), options.lrc_encoding);
+    return WriteRecordingFiles(name, mp3, RenderLrcText(words, interval_ms), options.lrc_encoding);
 }
 
 }  // namespace lintora::recording

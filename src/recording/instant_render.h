@@ -50,8 +50,7 @@ Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
                  const RenderOptions& options = {});
 
 // Renders NAME.mp3 and NAME.lrc without waiting for the pass: `name` is the chosen path
-// without extension.  Both files are replaced when present; neither is touched on a failure
-// before writing.
+// without extension.  Both files are replaced when present, together or not at all.
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      player::SpeechSynthesizer* synthesizer, const std::string& name,
                      const RenderOptions& options = {});

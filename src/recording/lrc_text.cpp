@@ -1,6 +1,6 @@
 #include "recording/lrc_text.h"
 
-#include "common/file_attributes.h"
+#include "common/file_replace.h"
 #include "common/text_encoding.h"
 #include "player/study_clock.h"
 

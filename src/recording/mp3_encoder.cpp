@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/file_attributes.h"
+#include "common/file_replace.h"
 #include "recording/wav_writer.h"
 
 namespace lintora::recording {

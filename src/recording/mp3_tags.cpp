@@ -8,7 +8,7 @@
 
 #include <charconv>
 
-#include "common/file_attributes.h"
+#include "common/file_replace.h"
 
 namespace lintora::recording {
 namespace {

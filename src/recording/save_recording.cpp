@@ -6,6 +6,7 @@
 
 #include "common/file_attributes.h"
 #include "recording/mp3_encoder.h"
+#include "recording/recording_files.h"
 
 namespace lintora::recording {
 
@@ -25,6 +26,7 @@ struct RecordingSaver::Job {
     player::SpeechSynthesizer* synthesizer = nullptr;
     // Written by the worker, read after it has been joined.
     Status status;
+    std::string mp3;  // the quick render's sound
 };
 
 namespace {
@@ -118,10 +120,8 @@ void RecordingSaver::Launch(std::unique_ptr<Job> job) {
     QObject* context = context_.get();
     worker_ = std::thread([this, work, wav, mp3, context] {
         if (work->quick) {
-            std::string bytes;
-            work->status =
-                RenderMp3(work->words, work->interval_ms, work->synthesizer, &bytes, work->options);
-            if (work->status.ok()) work->status = ReplaceFile(work->name + ".mp3", bytes);
+            work->status = RenderMp3(work->words, work->interval_ms, work->synthesizer,
+                                     &work->mp3, work->options);
         } else {
             work->status = EncodeWavFileToMp3(wav, mp3);
             if (work->status.ok()) work->status = TagMp3File(mp3, work->tags);
@@ -155,11 +155,12 @@ void RecordingSaver::Finish(uint64_t job_id) {
         return;
     }
     if (!job->quick) {
-        status = MoveFileReplacing(scratch_mp3, job->name + ".mp3");
-        if (!status.ok()) (void)RemoveFileIfPresent(scratch_mp3);
+        status = ReadWholeFile(scratch_mp3, &job->mp3);
+        (void)RemoveFileIfPresent(scratch_mp3);
     }
-    if (status.ok())
-        status = WriteLrcFile(job->name + ".lrc", job->tags.lrc_text, job->lrc_encoding);
+    if (status.ok()) {
+        status = WriteRecordingFiles(job->name, job->mp3, job->tags.lrc_text, job->lrc_encoding);
+    }
     if (!status.ok()) {
         prompt_.SetBusy(false);
         Report(kSaveFailedText, status);

@@ -48,8 +48,8 @@ inline constexpr std::string_view kSaveFailedText = "无法保存文件：";
 // The save button (Command3) and the quick render command: asks for a name, makes the MP3 on a
 // worker thread while the window stays usable, and runs the finishing steps once, in order, on
 // the window's thread when the worker is done:
-//   move the MP3 to NAME.mp3, write the lyrics to NAME.lrc, delete the scratch WAV, normal
-//   pointer.
+//   put the MP3 at NAME.mp3 and the lyrics at NAME.lrc (both or neither), delete the scratch
+//   WAV, normal pointer.
 // A recording is never lost silently: every failure is reported in a message box, the scratch
 // WAV then stays and "保  存" stays enabled; the new MP3 never stays at the scratch path.
 //

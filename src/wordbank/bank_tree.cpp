@@ -93,7 +93,7 @@ std::vector<BankFolder> ListBankTree(const std::string& word_dir) {
         const auto files =
             SortedEntries(fs::path(word_dir) / folder, [](const fs::directory_entry& e) {
                 std::error_code ec;
-                return !e.is_directory(ec) && MatchesBankPattern(e.path().filename().string());
+                return e.is_regular_file(ec) && MatchesBankPattern(e.path().filename().string());
             });
         for (const std::string& file : files) node.banks.push_back(BankNodeText(file));
         tree.push_back(std::move(node));

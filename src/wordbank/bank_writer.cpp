@@ -1,6 +1,7 @@
 #include "wordbank/bank_writer.h"
 
 #include "common/file_attributes.h"
+#include "common/file_replace.h"
 #include "jet/jet_writer.h"
 #include "wordbank/word_bank_file.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/file_attributes.h"
+#include "common/file_replace.h"
 #include "wordbank/word_bank_file.h"
 #include "wordbank/word_list_csv.h"
 #include "wordbank/word_set.h"

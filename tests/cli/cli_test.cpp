@@ -2,6 +2,8 @@
 // each other's files.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,6 +270,58 @@ TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
               std::string::npos);
     EXPECT_NE(Cli("import " + Quote(Path("bad.kvtml")) + " x.wrd").err.find("entry 4"),
               std::string::npos);
+}
+
+// Every command that writes a file: a read-only file in its place is refused with the system's
+// error and stays as it was; a writable one is replaced but keeps its permission bits and times.
+TEST_F(CliTest, EveryWriterRefusesAReadOnlyTargetAndKeepsAReplacedFilesAttributes) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    fs::create_directories(dir_ / "cards");
+    struct Case {
+        std::string target;  // relative to the test folder
+        std::string args;
+    };
+    const Case cases[] = {
+        {"cards/0001.jpg", "cards " + bank + " -o " + Quote(Path("cards")) + " --to 1"},
+        {"list.txt", "words " + bank + " -o " + Quote(Path("list"))},
+        {"rec.mp3", "record " + bank + " -o " + Quote(Path("rec")) + " --to 1 --speed 1"},
+        {"rec.lrc", "record " + bank + " -o " + Quote(Path("rec")) + " --to 1 --speed 1"},
+        {"out.csv", "export " + bank + " " + Quote(Path("out.csv"))},
+        {"other.wrd", "import " + Quote(Path("words.csv")) + " " + Quote(Path("other.wrd")) +
+                          " --replace"},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = dir_ / c.target;
+        std::error_code ec;
+        for (const char* pair : {"rec.mp3", "rec.lrc"}) fs::remove(dir_ / pair, ec);
+        Write(c.target, "the learner's own file");
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        CliResult r = Cli(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(ReadAll(target), "the learner's own file") << c.args;
+        EXPECT_EQ(fs::status(target).permissions(), fs::perms(0444)) << c.args;
+        // The MP3 and its lyrics come together or not at all.
+        if (c.target == "rec.mp3") EXPECT_FALSE(fs::exists(dir_ / "rec.lrc"));
+        if (c.target == "rec.lrc") EXPECT_FALSE(fs::exists(dir_ / "rec.mp3"));
+
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        const struct timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, target.c_str(), times, 0), 0);
+        r = Cli(c.args);
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_NE(ReadAll(target), "the learner's own file") << c.args;
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.args;
+        EXPECT_EQ(st.st_mtim.tv_sec, 1100000000) << c.args;
+    }
+    // No temporary file is left anywhere.
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(CliTest, DumpPrintsTablesAndCsvOfAnyJetFile) {

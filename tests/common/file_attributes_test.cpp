@@ -1,4 +1,5 @@
 #include "common/file_attributes.h"
+#include "common/file_replace.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(FileAttributesTest, NewFileIsCreatedWithDefaultPermissionsAndNoLeftovers)
     EXPECT_EQ(attrs.permissions, 0666u & ~mask);
 }
 
-TEST_F(FileAttributesTest, ReplaceKeepsTimesAndPermissionBitsWhenAsked) {
+TEST_F(FileAttributesTest, ReplacedFileKeepsItsTimesAndPermissionBits) {
     const std::string path = Path("card.jpg");
     ASSERT_TRUE(ReplaceFile(path, "old").ok());
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -71,7 +72,7 @@ TEST_F(FileAttributesTest, ReplaceKeepsTimesAndPermissionBitsWhenAsked) {
     set.modification = {1100000000, 987654321};
     ASSERT_TRUE(ApplyFileAttributes(path, set).ok());
 
-    ASSERT_TRUE(ReplaceFile(path, "new contents", {.keep_attributes = true}).ok());
+    ASSERT_TRUE(ReplaceFile(path, "new contents").ok());
     // Attributes first: reading the contents may move the access time.
     FileAttributes after;
     ASSERT_TRUE(ReadFileAttributes(path, &after).ok());
@@ -80,10 +81,11 @@ TEST_F(FileAttributesTest, ReplaceKeepsTimesAndPermissionBitsWhenAsked) {
     EXPECT_EQ(after.modification, set.modification);
     EXPECT_EQ(Slurp(path), "new contents");
 
-    // Without the option the replacement is simply a new file.
-    ASSERT_TRUE(ReplaceFile(path, "plain").ok());
-    ASSERT_TRUE(ReadFileAttributes(path, &after).ok());
-    EXPECT_NE(after.modification, set.modification);
+    // A file written new, where none was, gets the present time.
+    const std::string fresh = Path("fresh.jpg");
+    ASSERT_TRUE(ReplaceFile(fresh, "plain").ok());
+    ASSERT_TRUE(ReadFileAttributes(fresh, &after).ok());
+    EXPECT_GT(after.modification.seconds, set.modification.seconds);
 }
 
 TEST_F(FileAttributesTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
@@ -94,8 +96,7 @@ TEST_F(FileAttributesTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
     ASSERT_TRUE(ReadFileAttributes(path, &attrs).ok());
     EXPECT_TRUE(attrs.read_only);
 
-    const Status s =
-        ReplaceFile(path, "overwritten", {.keep_attributes = true, .refuse_read_only = true});
+    const Status s = ReplaceFile(path, "overwritten");
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find("Permission denied"), std::string::npos) << s.ToString();
     EXPECT_NE(s.message().find(path), std::string::npos);

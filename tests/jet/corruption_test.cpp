@@ -2,7 +2,9 @@
 // once under -fsanitize=address,undefined to be sure of the last part.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -150,6 +152,65 @@ TEST(CorruptionTest, EachDamageEndsInAnErrorNamingTheFile) {
     }
 }
 
+// A page that the table's usage map lists but that is not one of the table's data pages means
+// lost rows: the read fails and names that page, instead of returning the rows it still finds.
+TEST(CorruptionTest, UsageMapListingAPageThatIsNotTheTablesIsDamage) {
+    SKIP_WITHOUT_FIXTURES();
+    const std::string name = "jet4-512rows-4-data-pages.mdb";
+    const std::string original = testing::ReadFile(testing::FixtureDir() / name);
+    ASSERT_TRUE(ReadEverything((testing::FixtureDir() / name).string()).ok());
+    auto owner_of = [&](uint32_t p) {
+        const uint8_t* pg = reinterpret_cast<const uint8_t*>(original.data()) + PageAt(p);
+        return pg[0] == kPageData ? uint32_t(pg[4] | pg[5] << 8 | pg[6] << 16 | pg[7] << 24) : 0;
+    };
+    // The user table: the owner of page 18, one of its four data pages.
+    const uint32_t tdef = owner_of(18);
+    ASSERT_GT(tdef, 2u);
+    uint32_t first_data = 0, catalog_data = 0;
+    for (uint32_t p = 3; p < original.size() / kPageSize; ++p) {
+        if (owner_of(p) == tdef && first_data == 0) first_data = p;
+        if (owner_of(p) == 2 && catalog_data == 0) catalog_data = p;
+    }
+    ASSERT_NE(first_data, 0u);
+    ASSERT_NE(catalog_data, 0u);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string*)> damage;
+        uint32_t named_page;
+    } cases[] = {
+        {"zeroed data page",
+         [&](std::string* b) { std::fill_n(b->begin() + PageAt(18), kPageSize, '\0'); }, 18},
+        {"changed page type", [&](std::string* b) { (*b)[PageAt(18)] = 0x04; }, 18},
+        {"page of another table", [&](std::string* b) { Put32At(b, PageAt(18) + 4, 2); }, 18},
+        {"swapped pages",
+         [&](std::string* b) {
+             std::swap_ranges(b->begin() + PageAt(first_data),
+                              b->begin() + PageAt(first_data) + kPageSize,
+                              b->begin() + PageAt(catalog_data));
+         },
+         catalog_data},  // the catalog is read first, and finds the user's page in its place
+        {"usage map pointer to the catalog's map",
+         [&](std::string* b) {
+             for (int i = 0; i < 4; ++i) (*b)[PageAt(tdef) + 55 + i] = (*b)[PageAt(2) + 55 + i];
+         },
+         catalog_data},
+    };
+    const auto dir = testing::ScratchDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = original;
+        c.damage(&bytes);
+        const auto path = dir / "damaged.mdb";
+        testing::WriteFile(path, bytes);
+        const Status s = ReadEverything(path.string());
+        EXPECT_TRUE(s.IsCorruption()) << s.ToString();
+        EXPECT_NE(s.message().find("page " + std::to_string(c.named_page) + ":"),
+                  std::string::npos)
+            << s.ToString();
+    }
+}
+
 // Random damage anywhere: the reader must end, with or without an error, and stay in bounds.
 TEST(CorruptionTest, RandomlyFlippedBytesNeverCrash) {
     SKIP_WITHOUT_FIXTURES();
@@ -177,6 +238,18 @@ TEST(CorruptionTest, MissingAndForeignFiles) {
     Status s = Database::Open((dir / "absent.wrd").string(), Database::Mode::kReadOnly, &db);
     EXPECT_TRUE(s.IsNotFound()) << s.ToString();
     EXPECT_FALSE(std::filesystem::exists(dir / "absent.wrd"));
+
+    // Not files at all: a one-line error at once, neither a hang (a pipe) nor an endless read.
+    std::filesystem::create_directory(dir / "folder.wrd");
+    ASSERT_EQ(::mkfifo((dir / "pipe.wrd").c_str(), 0644), 0);
+    for (const std::string& odd :
+         {(dir / "folder.wrd").string(), (dir / "pipe.wrd").string(), std::string("/dev/zero")}) {
+        for (const auto mode : {Database::Mode::kReadOnly, Database::Mode::kReadWrite}) {
+            s = Database::Open(odd, mode, &db);
+            EXPECT_TRUE(s.IsInvalidArgument()) << s.ToString();
+            EXPECT_NE(s.message().find(odd + ": is a"), std::string::npos) << s.ToString();
+        }
+    }
 
     const auto text = dir / "words.txt";
     testing::WriteFile(text, std::string(9000, 'a'));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "jet/database.h"
 #include "jet/jet_format.h"
 #include "jet/jet_writer.h"
@@ -90,7 +92,7 @@ TEST(UpdateTest, CompressedValueIsPatchedInItsOwnForm) {
     EXPECT_EQ(CellOf(*o.table, id, "RS_AGENTE"), "xyz");
 }
 
-TEST(UpdateTest, GrowingOnAFullPageFailsAndLeavesTheFileIdentical) {
+TEST(UpdateTest, GrowingOnAFullPageMovesTheRowAndKeepsItsId) {
     SKIP_WITHOUT_FIXTURES();
     const std::string path = CopyFixture("jet4-512rows-4-data-pages.mdb");
     Opened o = OpenForUpdate(path, "Table1");
@@ -98,13 +100,36 @@ TEST(UpdateTest, GrowingOnAFullPageFailsAndLeavesTheFileIdentical) {
         std::find_if(o.rows.begin(), o.rows.end(), [](const Row& r) { return r.id.page == 18; });
     ASSERT_NE(it, o.rows.end());
     const std::string before = ReadFile(path);
+    const std::string before_dump =
+        testing::HaveMdbExport() ? testing::MdbExport(path, "Table1") : "";
 
-    Status s = o.table->UpdateText(it->id, "DC_AGENTE", "a value much longer than before");
-    EXPECT_TRUE(s.IsNotSupported()) << s.ToString();
-    EXPECT_NE(s.message().find("no room"), std::string::npos) << s.message();
-    EXPECT_NE(s.message().find("page 18"), std::string::npos) << s.message();
-    EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(CellOf(*o.table, it->id, "DC_AGENTE"), it->values[2].text());
+    const std::string longer = "a value much longer than before";
+    Status s = o.table->UpdateText(it->id, "DC_AGENTE", longer);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    EXPECT_EQ(CellOf(*o.table, it->id, "DC_AGENTE"), longer);
+    // The home slot now points elsewhere; the other rows of its page keep their flags.
+    const std::string after = ReadFile(path);
+    auto flags = SlotFlags(before, 18);
+    flags[it->id.slot] = 0x4000;
+    EXPECT_EQ(SlotFlags(after, 18), flags);
+
+    Opened reopened = OpenForUpdate(path, "Table1");
+    ASSERT_EQ(reopened.rows.size(), o.rows.size());
+    for (size_t i = 0; i < o.rows.size(); ++i) {
+        EXPECT_EQ(reopened.rows[i].id, o.rows[i].id);
+        if (o.rows[i].id == it->id) {
+            EXPECT_EQ(reopened.rows[i].values[2].text(), longer);
+        } else {
+            EXPECT_EQ(reopened.rows[i].values[2].ToText(), o.rows[i].values[2].ToText());
+        }
+    }
+    if (testing::HaveMdbExport()) {
+        // The same rows, the moved one now in its new place and with its new value.
+        const std::string dump = testing::MdbExport(path, "Table1");
+        EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'),
+                  std::count(before_dump.begin(), before_dump.end(), '\n'));
+        EXPECT_NE(dump.find(longer), std::string::npos);
+    }
 }
 
 TEST(UpdateTest, ChangingLengthRebuildsTheRowInsideItsPage) {
