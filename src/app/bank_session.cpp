@@ -62,7 +62,10 @@ void BankSession::OpenBank(const BankRef& bank) {
     view_.SetSliderMinimum(1);
     view_.SetSliderValue(1);
     view_.SetSliderMaximum(state_.mWordCount);
-    state_.mRangeEnd = state_.mWordCount;
+    // The end box reaches the highest serial: the word count in a bank numbered 1..N, more when
+    // the numbers have gaps, so that no word lies beyond the range.
+    state_.mRangeEnd =
+        state_.gWordSet.IsOpen() ? state_.gWordSet.HighestSerial() : state_.mWordCount;
     view_.SetCaption(Control::Text1, "1");
     view_.SetCaption(Control::Text2, std::to_string(state_.mRangeEnd));
 
@@ -117,8 +120,20 @@ void BankSession::ApplyRange(const std::optional<BankRef>& selected) {
 }
 
 void BankSession::MarkNewWord() {
+    if (restoring_mark_) return;
+    wordbank::WordSet& set = state_.gWordSet;
     // With no bank open (or past the last row) there is no row to mark; the box alone changes.
-    (void)state_.gWordSet.SetNewWordFlag(view_.IsChecked(Control::Check2) ? "1" : "0");
+    if (!set.IsOpen() || set.Bof() || set.Eof()) return;
+    const Status s = set.SetNewWordFlag(view_.IsChecked(Control::Check2) ? "1" : "0");
+    if (s.ok()) return;
+    // The click was not stored (a read-only bank, a disk error): the box goes back to what the
+    // bank holds, so the learner does not believe in a mark that is not there, and learns why.
+    std::string stored;
+    const bool marked = set.Field(wordbank::kFieldFlag, &stored).ok() && stored == "1";
+    restoring_mark_ = true;
+    view_.SetChecked(Control::Check2, marked);
+    restoring_mark_ = false;
+    view_.ShowMessage(std::string(kMarkNotStoredText) + s.message());
 }
 
 }  // namespace lintora::app

@@ -10,6 +10,9 @@
 
 namespace lintora::app {
 
+// The message when a new-word mark cannot be stored; the reason follows.
+inline constexpr std::string_view kMarkNotStoredText = "生词标记未能保存：";
+
 // A bank node of the tree: the folder node's text and the bank node's text.
 struct BankRef {
     std::string folder;
@@ -46,7 +49,8 @@ class BankSession {
     // "选词范围错误!" and resets the boxes for an empty box or an end below the start.
     void ApplyRange(const std::optional<BankRef>& selected);
 
-    // Stores the new-word box's state in the word on display.
+    // Stores the new-word box's state in the word on display.  When it cannot be stored, the
+    // box shows the stored state again and a message says why.
     void MarkNewWord();
 
     const std::string& program_dir() const { return program_dir_; }
@@ -55,6 +59,7 @@ class BankSession {
     void EnableBankControls();
     void OpenWholeBank(const std::string& path);
 
+    bool restoring_mark_ = false;  // the box is being set back; that is no click to store
     wordbank::StudyState& state_;
     wordbank::StudyView& view_;
     std::string program_dir_;

@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/selection_options.h"
+#include "common/partial_export.h"
 #include "export/word_list_file.h"
 
 namespace lintora::cli {
@@ -22,8 +23,10 @@ Status Words(const std::vector<std::string>& args) {
     wordbank::WordSet set;
     LINTORA_RETURN_IF_ERROR(OpenSelection(options, &set));
     std::string gbk;
-    LINTORA_RETURN_IF_ERROR(exporting::WordListBytes(set, &gbk));
-    return exporting::WriteWordList(exporting::WordListPath(*name), gbk);
+    int32_t skipped = 0;
+    LINTORA_RETURN_IF_ERROR(exporting::WordListBytes(set, &gbk, {}, &skipped));
+    return WriteExport(exporting::WordListPath(*name), gbk, skipped,
+                                  set.RecordCount());
 }
 
 const CommandRegistration kWords({"words", "BANK.wrd -o NAME [--from A --to B] [--new-only]",

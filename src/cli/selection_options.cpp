@@ -70,9 +70,9 @@ Status OpenSelection(const SelectionOptions& options, wordbank::WordSet* set) {
         return set->Open(wordbank::WholeBankQuery(), connection);
     }
     int32_t to = options.to.value_or(0);
-    if (!options.to) {  // default end: the bank's word count, as the window's range box has it
+    if (!options.to) {  // default end: the bank's highest serial, as the window's range box has it
         LINTORA_RETURN_IF_ERROR(set->Open(wordbank::WholeBankQuery(), connection));
-        to = set->RecordCount();
+        to = set->HighestSerial();
         set->Close();
     }
     const int32_t from = options.from.value_or(1);

@@ -28,7 +28,8 @@ void AppendWordListEntry(std::string_view word, std::string_view definition, std
 }
 
 Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
-                     const std::function<void()>& after_each) {
+                     const std::function<void()>& after_each, int32_t* skipped) {
+    if (skipped) *skipped = 0;
     std::string text;
     // Window events run between words; a copy of the selection keeps the list on its own bank's
     // rows even if the learner switches banks meanwhile.
@@ -36,7 +37,11 @@ Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
     for (int32_t i = 0; i < selection.RecordCount(); ++i) {
         wordbank::Word word;
         // A word that cannot be read is skipped; the rest of the list is still worth having.
-        if (selection.WordAt(i, &word).ok()) AppendWordListEntry(word.word, word.definition, &text);
+        if (selection.WordAt(i, &word).ok()) {
+            AppendWordListEntry(word.word, word.definition, &text);
+        } else if (skipped) {
+            ++*skipped;
+        }
         if (after_each) after_each();
     }
     text.append(kLineEnd);
@@ -65,8 +70,15 @@ Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view, std:
     const std::string path(TrimBlanks(chosen));
     view.SetCaption(wordbank::Control::Text3, path);
     std::string gbk;
-    LINTORA_RETURN_IF_ERROR(WordListBytes(state.gWordSet, &gbk, after_each));
-    return WriteWordList(WordListPath(path), gbk);
+    int32_t skipped = 0;
+    LINTORA_RETURN_IF_ERROR(WordListBytes(state.gWordSet, &gbk, after_each, &skipped));
+    LINTORA_RETURN_IF_ERROR(WriteWordList(WordListPath(path), gbk));
+    if (skipped > 0) view.ShowMessage(SkippedWordsText(skipped));
+    return Status::Ok();
+}
+
+std::string SkippedWordsText(int32_t skipped) {
+    return std::to_string(skipped) + " 个单词无法读取，未写入。";
 }
 
 }  // namespace lintora::exporting

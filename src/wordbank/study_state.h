@@ -16,7 +16,7 @@ struct StudyState {
     std::string gQuery;         // query text of the current selection
     int32_t mWordCount = 0;     // words in the current selection
     int32_t mPosition = 0;      // 1-based position of the word on display
-    int32_t mRangeEnd = 0;      // words in the whole bank, taken when it was opened
+    int32_t mRangeEnd = 0;      // the bank's highest serial, taken when it was opened
     bool mRangeChanged = false; // a range box was edited and not applied yet
     // The word on display has had its definition revealed.  Every rule that shows a new word
     // clears it and the reveal step sets it, so playback, stepping and recording share one

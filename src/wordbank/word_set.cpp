@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 
 #include "wordbank/word_bank_file.h"
 #include "wordbank/word_query.h"
@@ -79,7 +80,13 @@ Status WordSet::Open(std::string_view query, std::shared_ptr<WordTable> table) {
                      [](const RowSummary& a, const RowSummary& b) { return a.serial < b.serial; });
     keys_.clear();
     keys_.reserve(selected.size());
-    for (const RowSummary& row : selected) keys_.push_back(row.key);
+    highest_serial_ = 0;
+    for (const RowSummary& row : selected) {
+        keys_.push_back(row.key);
+        if (row.serial && *row.serial > highest_serial_) {
+            highest_serial_ = static_cast<int32_t>(std::min<int64_t>(*row.serial, INT32_MAX));
+        }
+    }
     table_ = std::move(table);
     position_ = 0;
     return Status::Ok();
@@ -89,6 +96,7 @@ void WordSet::Close() {
     table_.reset();
     keys_.clear();
     position_ = 0;
+    highest_serial_ = 0;
 }
 
 Status WordSet::MoveFirst() {

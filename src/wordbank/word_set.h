@@ -36,6 +36,10 @@ public:
     bool IsOpen() const { return table_ != nullptr; }
 
     int32_t RecordCount() const { return static_cast<int32_t>(keys_.size()); }
+    // The highest serial number among the selected words, 0 when there is none.  For a whole
+    // bank it is where the range boxes end: with serials 1..N the word count, and beyond it when
+    // an imported bank skips numbers, so that every word can be reached.
+    int32_t HighestSerial() const { return highest_serial_; }
 
     Status MoveFirst();
     Status MoveNext();
@@ -60,6 +64,7 @@ private:
     std::shared_ptr<WordTable> table_;
     std::vector<RowKey> keys_;
     int32_t position_ = 0;
+    int32_t highest_serial_ = 0;
 };
 
 }  // namespace lintora::wordbank

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include "app/bank_session.h"
 #include "window_fixture.h"
+#include "wordbank/bank_writer.h"
 
 namespace lintora::app::testing {
 namespace {
@@ -90,8 +92,8 @@ TEST_F(RangeTest, RangeGoesBySerialNumbersNotPositions) {
     AddBank("cet4", "gaps.wrd", Words(6, 1, 3));  // serials 1, 4, 7, 10, 13, 16
     auto form = MakeWindow();
     Click(*form, Node(*form, "cet4", "gaps"));
-    EXPECT_EQ(form->Text2()->text(), "6");
-    form->Text2()->setText("5");  // the end box takes no value above the word count
+    EXPECT_EQ(form->Text2()->text(), "16");  // the highest serial, not the word count
+    form->Text2()->setText("5");
     form->ApplyRange();
     EXPECT_EQ(form->state().mWordCount, 2);  // serials 1 and 4
     EXPECT_EQ(form->S1()->maximum(), 2);
@@ -118,6 +120,55 @@ TEST_F(RangeTest, MovingInTheTreeWithoutAClickKeepsTheRangeOnTheOpenBank) {
     EXPECT_EQ(form->state().mWordCount, 5);
     EXPECT_EQ(form->Label(5)->text(), "word2");
     EXPECT_EQ(MarkerByte(other), 0);
+}
+
+TEST_F(RangeTest, TheEndBoxReachesTheHighestSerialWhenNumbersHaveGaps) {
+    auto words = Words(10, 2, 2);  // serials 2, 4, ..., 20
+    words[9].flag = "1";
+    AddBank("cet4", "gaps.wrd", words);
+    auto form = MakeWindow();
+    Click(*form, Node(*form, "cet4", "gaps"));
+    EXPECT_EQ(form->state().mWordCount, 10);
+    EXPECT_EQ(form->Text2()->text(), "20");
+    form->Text2()->setText("21");
+    EXPECT_EQ(form->Text2()->text(), "20");
+    form->Text1()->setText("15");
+    EXPECT_EQ(form->Text1()->text(), "15");
+    form->ApplyRange();
+    EXPECT_EQ(form->state().mWordCount, 3);
+    EXPECT_EQ(form->Label(5)->text(), "word16");
+    // The marked word at the top of the bank is found by the new-word filter.
+    form->Text1()->setText("1");
+    form->Check1()->click();
+    EXPECT_EQ(form->state().mWordCount, 1);
+    EXPECT_EQ(form->Label(5)->text(), "word20");
+}
+
+TEST_F(RangeTest, AMarkThatCannotBeStoredIsUndoneOnScreenAndExplained) {
+    // A real bank file, read and written through the Jet engine.
+    QDir().mkpath(WordDir() + "/cet4");
+    const std::string path = paths_.WordDir() + "/cet4/real.wrd";
+    ASSERT_TRUE(wordbank::CreateBank(path, Words(3), false).ok());
+    auto form = std::make_unique<Form1>(paths_, speech_);
+    form->Load();
+    Click(*form, Node(*form, "cet4", "real"));
+    ASSERT_EQ(form->Label(5)->text(), "word1");
+    form->Check2()->click();  // stored
+    EXPECT_TRUE(form->Check2()->isChecked());
+    EXPECT_TRUE(messages_.isEmpty());
+
+    // The bank goes away under the program (a stick pulled out): the next mark cannot be stored.
+    form->Toolbar1_ButtonClick(5);  // forward: definition, then the next word
+    form->Toolbar1_ButtonClick(5);
+    ASSERT_EQ(form->Label(5)->text(), "word2");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    form->Check2()->click();
+    EXPECT_FALSE(form->Check2()->isChecked());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QString::fromUtf8(kMarkNotStoredText.data(),
+                                                          kMarkNotStoredText.size())))
+        << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains("real.wrd")) << messages_[0].toStdString();
 }
 
 TEST_F(RangeTest, CheckingWithNoBankOpenChangesOnlyTheBox) {

@@ -304,8 +304,9 @@ TEST_F(CliTest, EveryWriterRefusesAReadOnlyTargetAndKeepsAReplacedFilesAttribute
         EXPECT_EQ(ReadAll(target), "the learner's own file") << c.args;
         EXPECT_EQ(fs::status(target).permissions(), fs::perms(0444)) << c.args;
         // The MP3 and its lyrics come together or not at all.
-        if (c.target == "rec.mp3") EXPECT_FALSE(fs::exists(dir_ / "rec.lrc"));
-        if (c.target == "rec.lrc") EXPECT_FALSE(fs::exists(dir_ / "rec.mp3"));
+        if (c.target == "rec.mp3" || c.target == "rec.lrc") {
+            EXPECT_FALSE(fs::exists(dir_ / (c.target == "rec.mp3" ? "rec.lrc" : "rec.mp3")));
+        }
 
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
         const struct timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
@@ -322,6 +323,52 @@ TEST_F(CliTest, EveryWriterRefusesAReadOnlyTargetAndKeepsAReplacedFilesAttribute
     for (const auto& e : fs::recursive_directory_iterator(dir_)) {
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
     }
+}
+
+// A bank with one word whose definition cannot be read: exports that leave it out say so.
+TEST_F(CliTest, ExportsThatSkipWordsSaySoAndReplaceNothing) {
+    Write("words.csv", kWords);
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + Quote(Path("b.wrd"))).status, 0);
+    // Damage the header of "n. 猫" (UTF-16 in the bank): stored inline, it now claims to lie on a
+    // page past the end.  Its row can still be listed, not read.
+    std::string bank = ReadAll(dir_ / "b.wrd");
+    const std::string cat_definition("n\0.\0 \0\x2b\x73", 8);
+    const size_t at = bank.find(cat_definition);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bank.find(cat_definition, at + 1), std::string::npos);
+    bank.replace(at - 9, 5, std::string("\x40\x00\xff\xff\xff", 5));
+    Write("b.wrd", bank);
+    EXPECT_EQ(Cli("show " + Quote(Path("b.wrd")) + " --new-only").status, 0);
+
+    struct Case {
+        std::string args;
+        std::string target;
+        std::string kept_word;  // a word that is in the export
+    } cases[] = {
+        {"words " + Quote(Path("b.wrd")) + " -o " + Quote(Path("list")), "list.txt", "bag"},
+        {"export " + Quote(Path("b.wrd")) + " " + Quote(Path("out.csv")), "out.csv", "bag"},
+    };
+    for (const Case& c : cases) {
+        // An older export stays as it was.
+        Write(c.target, "an older, complete export");
+        CliResult r = Cli(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find("1 of 3 words could not be read"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadAll(dir_ / c.target), "an older, complete export");
+        // With none, the readable words are written, and the command still fails.
+        fs::remove(dir_ / c.target);
+        r = Cli(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find("1 of 3 words could not be read"), std::string::npos) << r.err;
+        const std::string written = ReadAll(dir_ / c.target);
+        EXPECT_NE(written.find(c.kept_word), std::string::npos) << c.args;
+        EXPECT_EQ(written.find("cat"), std::string::npos) << c.args;
+    }
+    fs::create_directories(dir_ / "cards");
+    const CliResult r = Cli("cards " + Quote(Path("b.wrd")) + " -o " + Quote(Path("cards")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("1 of 3 cards not written"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "cards" / "0001.jpg"));
 }
 
 TEST_F(CliTest, DumpPrintsTablesAndCsvOfAnyJetFile) {

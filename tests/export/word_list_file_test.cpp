@@ -116,6 +116,35 @@ TEST_F(WordListFileTest, SaveAppliesPendingRangeAndWritesNamePlusTxt) {
     EXPECT_EQ(state.gWordSet.Position(), 1) << "the export has its own cursor";
 }
 
+// A bank in which one word cannot be read (a damaged row): every read of it fails.
+class OneUnreadableWord : public wordbank::MemoryWordTable {
+  public:
+    using MemoryWordTable::MemoryWordTable;
+    Status ReadField(wordbank::RowKey key, std::string_view field, std::string* value) override {
+        if (key == 1) return Status::Corruption("bank.wrd: page 9: row 1 is damaged");
+        return MemoryWordTable::ReadField(key, field, value);
+    }
+};
+
+TEST_F(WordListFileTest, UnreadableWordsAreLeftOutAndCountedAtTheEnd) {
+    wordbank::StudyState state;
+    FakeView view;
+    auto table = std::make_shared<OneUnreadableWord>(std::vector<Word>{
+        {1, "one", "", "一", "0"}, {2, "two", "", "二", "1"}, {3, "three", "", "三", "0"}});
+    ASSERT_TRUE(state.gWordSet.Open(wordbank::WholeBankQuery(), table).ok());
+    state.mWordCount = 3;
+    int words_done = 0;
+    const std::string chosen = (dir_ / "list").string();
+    ASSERT_TRUE(SaveWordList(state, view, chosen, [&] {
+                    ++words_done;
+                    EXPECT_TRUE(view.messages.empty()) << "told before the end";
+                }).ok());
+    EXPECT_EQ(words_done, 3);
+    EXPECT_EQ(Slurp(chosen + ".txt"), "one\r\n" + Utf8ToGbk("一") + "\r\n\r\nthree\r\n" +
+                                          Utf8ToGbk("三") + "\r\n\r\n\r\n");
+    EXPECT_EQ(view.messages, std::vector<std::string>{SkippedWordsText(1)});
+}
+
 TEST_F(WordListFileTest, EmptySelectionStopsBeforeTheDialog) {
     wordbank::StudyState state;
     ASSERT_TRUE(state.gWordSet.Open(wordbank::WholeBankQuery(), Table({})).ok());

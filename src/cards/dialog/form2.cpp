@@ -135,6 +135,11 @@ void Form2::Command1_Click() {
         }
         QGuiApplication::restoreOverrideCursor();
         running_ = false;
+        // The pass went on past the cards it could not make; now the learner hears of them.
+        if (last_pass_.failed > 0 && context_.view) {
+            context_.view->ShowMessage(std::to_string(last_pass_.failed) + " 张卡片未能生成：" +
+                                       last_pass_.first_error.message());
+        }
     }
     close();
 }
