@@ -10,7 +10,7 @@
 #include "cards/card_export.h"
 #include "cards/card_face.h"
 #include "cards/pdf_text_map.h"
-#include "common/file_attributes.h"
+#include "common/file_replace.h"
 
 namespace lintora::cards {
 namespace {
@@ -158,8 +158,7 @@ Status WriteCardPdf(const wordbank::WordSet& words, const PrintOptions& options,
     QByteArray bytes;
     LINTORA_RETURN_IF_ERROR(RenderCardPdf(cards, options, &bytes));
     LINTORA_RETURN_IF_ERROR(
-        ReplaceFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                    {.keep_permissions = true, .refuse_read_only = true}));
+        ReplaceFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
     if (printed) *printed = static_cast<int32_t>(cards.size());
     return Status::Ok();
 }
