@@ -8,6 +8,7 @@
 
 #include <charconv>
 
+#include "common/file_attributes.h"
 #include "common/file_replace.h"
 
 namespace lintora::recording {
