@@ -25,8 +25,7 @@ Status Words(const std::vector<std::string>& args) {
     std::string gbk;
     int32_t skipped = 0;
     LINTORA_RETURN_IF_ERROR(exporting::WordListBytes(set, &gbk, {}, &skipped));
-    return WriteExport(exporting::WordListPath(*name), gbk, skipped,
-                                  set.RecordCount());
+    return WriteExport(exporting::WordListPath(*name), gbk, skipped, set.RecordCount());
 }
 
 const CommandRegistration kWords({"words", "BANK.wrd -o NAME [--from A --to B] [--new-only]",

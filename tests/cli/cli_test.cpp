@@ -340,29 +340,35 @@ TEST_F(CliTest, ExportsThatSkipWordsSaySoAndReplaceNothing) {
     Write("b.wrd", bank);
     EXPECT_EQ(Cli("show " + Quote(Path("b.wrd")) + " --new-only").status, 0);
 
+    // The word list leaves the word out; the bank export, meant to be imported again, stops.
     struct Case {
         std::string args;
         std::string target;
-        std::string kept_word;  // a word that is in the export
+        std::string message;
+        bool writes_the_rest;  // when no file is there yet
     } cases[] = {
-        {"words " + Quote(Path("b.wrd")) + " -o " + Quote(Path("list")), "list.txt", "bag"},
-        {"export " + Quote(Path("b.wrd")) + " " + Quote(Path("out.csv")), "out.csv", "bag"},
+        {"words " + Quote(Path("b.wrd")) + " -o " + Quote(Path("list")), "list.txt",
+         "1 of 3 words could not be read", true},
+        {"export " + Quote(Path("b.wrd")) + " " + Quote(Path("out.csv")), "out.csv",
+         "past the end of the file", false},
     };
     for (const Case& c : cases) {
         // An older export stays as it was.
         Write(c.target, "an older, complete export");
         CliResult r = Cli(c.args);
         EXPECT_NE(r.status, 0) << c.args;
-        EXPECT_NE(r.err.find("1 of 3 words could not be read"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(ReadAll(dir_ / c.target), "an older, complete export");
-        // With none, the readable words are written, and the command still fails.
         fs::remove(dir_ / c.target);
         r = Cli(c.args);
         EXPECT_NE(r.status, 0) << c.args;
-        EXPECT_NE(r.err.find("1 of 3 words could not be read"), std::string::npos) << r.err;
-        const std::string written = ReadAll(dir_ / c.target);
-        EXPECT_NE(written.find(c.kept_word), std::string::npos) << c.args;
-        EXPECT_EQ(written.find("cat"), std::string::npos) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        ASSERT_EQ(fs::exists(dir_ / c.target), c.writes_the_rest) << c.args;
+        if (c.writes_the_rest) {
+            const std::string written = ReadAll(dir_ / c.target);
+            EXPECT_NE(written.find("bag"), std::string::npos) << c.args;
+            EXPECT_EQ(written.find("cat"), std::string::npos) << c.args;
+        }
     }
     fs::create_directories(dir_ / "cards");
     const CliResult r = Cli("cards " + Quote(Path("b.wrd")) + " -o " + Quote(Path("cards")));
