@@ -25,8 +25,10 @@ Status RenderCardPdf(const std::vector<CardText>& cards, const PrintOptions& opt
                      QByteArray* pdf);
 
 // The cards of every word of the selection (no cap) into the PDF file at `path`.  The file is
-// written whole or not at all; an existing file is replaced and keeps its permission bits, a
-// read-only one is left as it is.  *printed, when given, receives the number of cards.
+// written under the program's rule for every file it writes: whole or not at all, a replaced
+// file keeps its permission bits and times, a read-only one is left as it is.  A word that
+// cannot be read fails the whole PDF rather than leaving a hole in it.  *printed, when given,
+// receives the number of cards.
 Status WriteCardPdf(const wordbank::WordSet& words, const PrintOptions& options,
                     const std::string& path, int32_t* printed = nullptr);
 
