@@ -1,5 +1,6 @@
 // Jet engine speed: creating a 10,000-word bank, and reading all of it back, compared with
-// mdb-export (an independent reader) on the same file in the same run.
+// mdb-export (an independent reader) on the same file in the same run; marking every word of a
+// 1,000-word bank, in place and on a legacy bank whose rows have to move.
 //
 // Targets: create <= 200 ms; read <= 20 ms median and at least 5x faster than mdb-export.
 
@@ -105,6 +106,46 @@ void BM_MdbExportWordBank(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MdbExportWordBank)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Marking every word of a 1,000-word bank: flags stored as "0" change in place; NULL flags (as
+// legacy banks have them) make each row longer, so rows move once their page is full.  Every
+// mark is flushed to the disk before the call returns.
+void MarkEveryWord(benchmark::State& state, bool legacy) {
+    const std::string path = BankPath() + (legacy ? ".legacy" : ".plain");
+    std::vector<jet::WriterRow> rows;
+    for (int32_t i = 1; i <= 1000; ++i) {
+        rows.push_back({i, "word" + std::to_string(i), "ˈwɜːd", "n. 词义" + std::to_string(i),
+                        legacy ? jet::WriterValue() : jet::WriterValue(std::string("0"))});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<jet::Database> db;
+        std::unique_ptr<jet::Table> table;
+        std::vector<jet::Row> words;
+        Status s = jet::CreateDatabaseFile(path, WordBankSchema(), rows, jet::ExistingFile::kReplace);
+        if (s.ok()) s = jet::Database::Open(path, jet::Database::Mode::kReadWrite, &db);
+        if (s.ok()) s = db->OpenTable("devavozuz", &table);
+        if (s.ok()) s = table->ReadAll(&words);
+        state.ResumeTiming();
+        for (size_t k = 0; s.ok() && k < words.size(); ++k) {
+            s = table->UpdateText(words[k].id, "过滤", "1");
+        }
+        if (!s.ok()) state.SkipWithError(s.ToString().c_str());
+    }
+    state.counters["marks"] = 1000;
+    std::filesystem::remove(path);
+}
+void BM_MarkEveryWordInPlace(benchmark::State& state) {
+    MarkEveryWord(state, false);
+}
+BENCHMARK(BM_MarkEveryWordInPlace)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+void BM_MarkEveryWordOfALegacyBank(benchmark::State& state) {
+    MarkEveryWord(state, true);
+}
+BENCHMARK(BM_MarkEveryWordOfALegacyBank)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // Prints as usual and keeps each benchmark's median, for the comparison printed at the end.
 class MedianReporter : public benchmark::ConsoleReporter {

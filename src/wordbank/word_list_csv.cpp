@@ -85,45 +85,72 @@ std::optional<Column> ColumnFromName(const std::string& cell) {
     return std::nullopt;
 }
 
-// The first line (1-based) that is not UTF-8 (nor GB18030, when that is allowed).
-int FirstUndecodableLine(std::string_view bytes, bool gbk_allowed) {
+// The lines (1-based, split at LF) that are not valid UTF-8, and how many lines are UTF-8 beyond
+// ASCII: the evidence of which encoding the file was written in.
+struct Utf8Lines {
+    std::vector<int> invalid;
+    std::vector<std::string_view> invalid_text;  // the same lines' bytes
+    size_t multibyte = 0;
+};
+
+Utf8Lines CheckUtf8Lines(std::string_view bytes) {
+    Utf8Lines result;
     int line = 1;
-    size_t start = 0;
-    while (start <= bytes.size()) {
+    for (size_t start = 0; start <= bytes.size(); ++line) {
         size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos) end = bytes.size();
         const std::string_view text = bytes.substr(start, end - start);
-        if (!IsValidUtf8(text) && !(gbk_allowed && GbkToUtf8(text))) return line;
+        if (!IsValidUtf8(text)) {
+            result.invalid.push_back(line);
+            result.invalid_text.push_back(text);
+        } else if (std::any_of(text.begin(), text.end(),
+                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            ++result.multibyte;
+        }
         start = end + 1;
-        ++line;
     }
-    return line;
+    return result;
 }
 
+Status BadUtf8Lines(std::string_view name, const std::vector<int>& lines, const char* why) {
+    std::vector<std::string> bad;
+    for (int line : lines) {
+        bad.push_back(std::string(name) + " line " + std::to_string(line) + ": " + why);
+    }
+    return ListProblemsError(name, bad);
+}
+
+// The file's text as UTF-8.  A file wholly in GBK/GB18030 is converted; in a UTF-8 file, lines in
+// another encoding (pasted from an older list) are reported rather than turning the whole file
+// into nonsense by reading it as GBK.
 Status DecodeText(std::string_view bytes, std::string_view name, std::string* text) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kBom)) {
-        bytes.remove_prefix(kBom.size());
-        if (!IsValidUtf8(bytes)) {
-            return Status::InvalidArgument(std::string(name) + " line " +
-                                           std::to_string(FirstUndecodableLine(bytes, false)) +
-                                           ": not valid UTF-8 although the file starts with a "
-                                           "UTF-8 byte-order mark");
-        }
-        *text = std::string(bytes);
-        return Status::Ok();
-    }
+    const bool bom = bytes.starts_with(kBom);
+    if (bom) bytes.remove_prefix(kBom.size());
     if (IsValidUtf8(bytes)) {
         *text = std::string(bytes);
         return Status::Ok();
+    }
+    const Utf8Lines lines = CheckUtf8Lines(bytes);
+    if (bom) {
+        return BadUtf8Lines(name, lines.invalid,
+                            "not valid UTF-8 although the file starts with a UTF-8 byte-order mark");
+    }
+    if (lines.multibyte >= lines.invalid.size()) {
+        return BadUtf8Lines(name, lines.invalid, "not valid UTF-8 as the rest of the file is");
     }
     if (std::optional<std::string> converted = GbkToUtf8(bytes)) {
         *text = std::move(*converted);
         return Status::Ok();
     }
-    return Status::InvalidArgument(std::string(name) + " line " +
-                                   std::to_string(FirstUndecodableLine(bytes, true)) +
-                                   ": text is neither UTF-8 nor GBK/GB18030");
+    for (size_t k = 0; k < lines.invalid.size(); ++k) {
+        if (!GbkToUtf8(lines.invalid_text[k])) {
+            return Status::InvalidArgument(std::string(name) + " line " +
+                                           std::to_string(lines.invalid[k]) +
+                                           ": text is neither UTF-8 nor GBK/GB18030");
+        }
+    }
+    return Status::InvalidArgument(std::string(name) + ": text is neither UTF-8 nor GBK/GB18030");
 }
 
 bool IsBlank(const CsvRecord& record) {

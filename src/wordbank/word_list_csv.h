@@ -13,15 +13,17 @@ namespace lintora::wordbank {
 // definition and the optional flag and serial, comma- or tab-separated.
 //
 // Reading (ParseWordList):
-// - Encoding: UTF-8 (a byte-order mark is dropped) when the bytes are valid UTF-8, else
-//   GB18030/GBK when they are valid in that, else an error naming the first bad line.
+// - Encoding: UTF-8 (a byte-order mark is dropped) when the bytes are valid UTF-8; a file whose
+//   other lines are UTF-8 is an error naming the lines that are not; else GB18030/GBK when the
+//   bytes are valid in that; else an error naming the first bad line.
 // - A first row made of column names (Chinese 序号 单词 音标 释义 过滤 or English serial, word,
 //   phonetic, definition, flag and a few synonyms, any case, any order) is a header; without
 //   one the columns are word, phonetic, definition, [flag], [serial].
 // - Flag: empty means "0"; only "0" and "1" are accepted.  Serials: positive, unique, given for
 //   every row or for none (then 1..N in file order).  Phonetic: Unicode IPA, stored as legacy
-//   codes (IpaToPhonetic); a value that is already legacy codes is kept.  Empty phonetic and
-//   definition are allowed; an empty word is not.  Blank lines are skipped.  Unquoted fields are
+//   codes (IpaToPhonetic) when they convert back to exactly the same text, else stored as it
+//   is (so is a value that is already legacy codes).  A NUL byte in any field is an error.
+//   Empty phonetic and definition are allowed; an empty word is not.  Blank lines are skipped.  Unquoted fields are
 //   trimmed of spaces; quoted fields are kept exactly.
 // - Every bad row is reported, with its line number, in one error (one line of text, at most
 //   50 rows named); *words is then left empty.

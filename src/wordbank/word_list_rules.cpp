@@ -28,8 +28,19 @@ bool HasLineBreak(const std::string& s) {
 std::vector<std::string> WordFromListFields(std::string text, std::string_view phonetic,
                                             std::string definition, std::string flag, Word* word) {
     std::vector<std::string> problems;
+    for (const auto& [value, what] : {std::pair<std::string_view, const char*>{text, "word"},
+                                      {phonetic, "phonetic"},
+                                      {definition, "definition"},
+                                      {flag, "flag"}}) {
+        if (value.find('\0') != std::string_view::npos) {
+            problems.push_back(std::string(what) + " contains a NUL byte");
+        }
+    }
     word->word = std::move(text);
-    word->phonetic = IpaToPhonetic(phonetic);
+    // Legacy codes only when they read back as exactly this text; otherwise a sound without a
+    // code of its own (or another spelling of one) would come back changed, so the text stays.
+    std::string codes = IpaToPhonetic(phonetic);
+    word->phonetic = PhoneticToIpa(codes) == phonetic ? std::move(codes) : std::string(phonetic);
     word->definition = std::move(definition);
     word->flag = flag.empty() ? "0" : std::move(flag);
     if (word->word.empty()) problems.push_back("word is empty");

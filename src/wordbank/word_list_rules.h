@@ -12,9 +12,10 @@ namespace lintora::wordbank {
 // What every word-list format shares, so that a word reads the same from each of them.
 
 // Makes a bank word from the texts one list gives for it: the phonetic as lists carry it
-// (Unicode IPA, or legacy codes that are kept), the flag "0", "1" or empty (meaning "0").
-// Returns what is wrong with the word (empty word, line breaks in word or phonetic, a field
-// too long for the bank, a bad flag); *word is filled either way.
+// (Unicode IPA, stored as legacy codes only when they read back as exactly the same text, else
+// kept as it is, as legacy codes are), the flag "0", "1" or empty (meaning "0").  Returns what
+// is wrong with the word (a NUL byte, empty word, line breaks in word or phonetic, a field too
+// long for the bank, a bad flag); *word is filled either way.
 std::vector<std::string> WordFromListFields(std::string text, std::string_view phonetic,
                                             std::string definition, std::string flag, Word* word);
 

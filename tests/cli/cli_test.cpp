@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +53,10 @@ class CliTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    CliResult Cli(const std::string& args) { return Run(Quote(LINTORA_CLI) + " " + args); }
+    // `timeout`: a command that hangs fails its test instead of stopping the suite.
+    CliResult Cli(const std::string& args) {
+        return Run("timeout 60 " + Quote(LINTORA_CLI) + " " + args);
+    }
 
     // Any command line, through the shell.
     CliResult Run(const std::string& command) {
@@ -375,6 +379,46 @@ TEST_F(CliTest, ExportsThatSkipWordsSaySoAndReplaceNothing) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("1 of 3 cards not written"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "cards" / "0001.jpg"));
+}
+
+// Files that are no banks, or banks whose pages were damaged: every command ends at once with
+// one line of error and a non-zero status, and writes nothing.
+TEST_F(CliTest, OddAndDamagedBanksEndInOneLineErrors) {
+    Write("words.csv", kWords);
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + Quote(Path("b.wrd"))).status, 0);
+    const std::string good = ReadAll(dir_ / "b.wrd");
+    // The user table's data page: the last page of a bank this small.
+    const size_t data_page = good.size() / 4096 - 1;
+    ASSERT_EQ(good[data_page * 4096], 1);
+    fs::create_directories(dir_ / "folder.wrd");
+    ASSERT_EQ(::mkfifo(Path("pipe.wrd").c_str(), 0644), 0);
+    std::string zeroed = good;
+    std::fill_n(zeroed.begin() + data_page * 4096, 4096, '\0');
+    Write("zeroed.wrd", zeroed);
+    std::string retyped = good;
+    retyped[data_page * 4096] = 2;
+    Write("retyped.wrd", retyped);
+    const std::string banks[] = {Path("folder.wrd"), Path("pipe.wrd"), "/dev/zero",
+                                 Path("zeroed.wrd"), Path("retyped.wrd")};
+    for (const std::string& bank : banks) {
+        for (const std::string& command :
+             {"show " + Quote(bank), "mark " + Quote(bank) + " 1 1",
+              "dump " + Quote(bank) + " devavozuz",
+              "words " + Quote(bank) + " -o " + Quote(Path("list"))}) {
+            const CliResult r = Cli(command);
+            EXPECT_NE(r.status, 0) << command;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << command << ": " << r.err;
+            EXPECT_NE(r.err.find(bank), std::string::npos) << command << ": " << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "list.txt"));
+    // Neither listed as a bank.
+    fs::create_directories(dir_ / "word" / "cet4");
+    fs::rename(dir_ / "folder.wrd", dir_ / "word" / "cet4" / "folder.wrd");
+    fs::rename(dir_ / "pipe.wrd", dir_ / "word" / "cet4" / "pipe.wrd");
+    fs::copy_file(dir_ / "b.wrd", dir_ / "word" / "cet4" / "unit1.wrd");
+    const CliResult r = Cli("banks " + Quote(Path("word")));
+    EXPECT_EQ(r.out, "cet4\n    unit1\n");
 }
 
 TEST_F(CliTest, DumpPrintsTablesAndCsvOfAnyJetFile) {

@@ -1,6 +1,7 @@
 #include "wordbank/bank_tree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,9 @@ TEST_F(BankTreeTest, ListsSortedFoldersAndTheirBanks) {
     Touch("cet4/unit1.wrd");
     Touch("cet4/deeper/x.wrd");  // deeper folders are not listed
     Touch("loose.wrd");          // banks directly in the word folder are not listed
+    // Named like banks but no files: never offered.
+    fs::create_directories(root_ / "cet4" / "folder.wrd");
+    ASSERT_EQ(::mkfifo((root_ / "cet4" / "pipe.wrd").c_str(), 0644), 0);
     fs::create_directories(root_ / "新增词库");
     fs::create_directories(root_ / "Beta");
 

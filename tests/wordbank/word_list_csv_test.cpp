@@ -171,6 +171,69 @@ TEST(WordListCsvTest, RejectsFilesItCannotRead) {
     }
 }
 
+// What a list holds is imported as it is, or the lines that stop it are named by file line.
+TEST(WordListCsvTest, NamesTheFileLinesThatCannotBeImportedAsTheyAre) {
+    const std::string gbk_line = Utf8ToGbk("中国,,n. 中国") + "\n";
+    const struct {
+        std::string bytes;
+        std::vector<std::string> messages;
+    } kCases[] = {
+        // A UTF-8 list with a line pasted from a GBK one: reading it all as GBK would garble
+        // every other line.
+        {"word,phonetic,definition\napple,ˈæpl,n. 苹果\n" + gbk_line + "cat,kæt,n. 猫\n",
+         {"words.csv: 1 problem, nothing imported",
+          "words.csv line 3: not valid UTF-8 as the rest of the file is"}},
+        {"apple,ˈæpl,n. 苹果\n" + gbk_line + "cat,kæt,n. 猫\n" + gbk_line,
+         {"words.csv: 2 problems", "words.csv line 2: not valid UTF-8",
+          "words.csv line 4: not valid UTF-8"}},
+        // A NUL byte is found by its line in the file, after a definition that spans two.
+        {"multi,,\"两行\n释义\"\nb" + std::string(1, '\0') + "ad,,x\n",
+         {"words.csv line 3: word contains a NUL byte"}},
+        {"good,,x\nbad,,\"def" + std::string(1, '\0') + "\"\n",
+         {"words.csv line 2: definition contains a NUL byte"}},
+    };
+    for (const auto& c : kCases) {
+        std::vector<Word> words;
+        const Status s = Parse(c.bytes, &words);
+        EXPECT_FALSE(s.ok()) << c.messages[0];
+        for (const std::string& m : c.messages) EXPECT_THAT(s.message(), HasSubstr(m));
+        EXPECT_EQ(s.message().find('\n'), std::string::npos) << "one line";
+        EXPECT_TRUE(words.empty());
+    }
+
+    // Wholly GBK, with only ASCII in some lines, stays accepted.
+    std::vector<Word> words;
+    ASSERT_TRUE(Parse("apple,,n. x\n" + gbk_line, &words).ok());
+    EXPECT_EQ(words[1].definition, "n. 中国");
+}
+
+// A phonetic becomes legacy codes only when the codes read back as the very same text; any other
+// is kept as the Unicode text it was, so nothing the learner typed is silently changed.
+TEST(WordListCsvTest, PhoneticIsStoredAsCodesOnlyWhenTheyReadBackExactly) {
+    const struct {
+        std::string imported;
+        std::string stored;
+        std::string exported;
+    } kCases[] = {
+        {"ˈæpl", "5Apl", "ˈæpl"},  // every sound has a code that reads back as itself
+        {"hɒt", "hɒt", "hɒt"},     // ɒ has no code of its own: the nearest reads back as ɔ
+        {"5Apl", "5Apl", "ˈæpl"},  // already legacy codes
+        {"", "", ""},
+    };
+    for (const auto& c : kCases) {
+        std::vector<Word> words;
+        const Status s = Parse("w," + c.imported + ",x\n", &words);
+        ASSERT_TRUE(s.ok()) << s.ToString();
+        EXPECT_EQ(words[0].phonetic, c.stored) << c.imported;
+        // The export shows it in Unicode, and reads back to the same stored value.
+        const std::string csv = FormatWordListCsv(words);
+        EXPECT_THAT(csv, HasSubstr("\r\nw," + c.exported + ",x,"));
+        std::vector<Word> back;
+        ASSERT_TRUE(Parse(csv, &back).ok());
+        EXPECT_EQ(back[0].phonetic, c.stored);
+    }
+}
+
 TEST(WordListCsvTest, ExportReadsBackToTheSameWords) {
     const std::vector<Word> words = {
         {3, "apple", "5Apl", "n. 苹果", "0"},
