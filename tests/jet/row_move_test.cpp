@@ -141,7 +141,7 @@ TEST(RowMoveTest, KilledWhileMovingRowsTheBankOpensWithEveryConfirmedValue) {
     std::map<int64_t, std::set<std::string>> allowed;  // serial -> values the file may hold
     for (int serial = 1; serial <= 300; ++serial) allowed[serial] = {"<null>"};
     std::mt19937 random(11);
-    int rounds_with_writes = 0;
+    int confirmed = 0;
     for (int round = 0; round < 30; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -152,15 +152,17 @@ TEST(RowMoveTest, KilledWhileMovingRowsTheBankOpensWithEveryConfirmedValue) {
             MarkUntilKilled(path, static_cast<uint32_t>(round + 1), fds[1]);
         }
         ::close(fds[1]);
-        ::usleep(5000 + random() % 60000);
+        // Once the child is writing, it is killed at a random moment.
+        std::vector<Record> records(1);
+        ASSERT_EQ(::read(fds[0], records.data(), sizeof(Record)), ssize_t{sizeof(Record)});
+        ::usleep(random() % 40000);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;
 
-        Record r{};
-        int confirmed = 0;
-        while (::read(fds[0], &r, sizeof r) == sizeof r) {
+        for (Record r; ::read(fds[0], &r, sizeof r) == sizeof r;) records.push_back(r);
+        for (const Record& r : records) {
             if (r.done) {
                 allowed[r.serial] = {kValues[r.value]};
                 ++confirmed;
@@ -169,7 +171,6 @@ TEST(RowMoveTest, KilledWhileMovingRowsTheBankOpensWithEveryConfirmedValue) {
             }
         }
         ::close(fds[0]);
-        if (confirmed > 0) ++rounds_with_writes;
 
         Bank bank;
         const Status s = OpenBank(path, &bank);
@@ -182,7 +183,7 @@ TEST(RowMoveTest, KilledWhileMovingRowsTheBankOpensWithEveryConfirmedValue) {
             allowed[serial] = {flag};
         }
     }
-    EXPECT_GT(rounds_with_writes, 20);
+    EXPECT_GT(confirmed, 30) << "too few writes to prove anything";
 }
 
 }  // namespace

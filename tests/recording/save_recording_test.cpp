@@ -1,6 +1,7 @@
 #include "recording/save_recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
@@ -172,6 +173,30 @@ TEST_F(SaveRecordingTest, FailuresAreReportedAndTheRecordingStaysSaveable) {
     EXPECT_FALSE(FileExists(Out("y.mp3")));
     EXPECT_FALSE(FileExists(Out("y.lrc")));
     EXPECT_FALSE(view_.IsEnabled(Control::Command3));
+}
+
+TEST_F(SaveRecordingTest, AReadOnlyLyricsFileKeepsTheOldPairWhole) {
+    Record();
+    WriteBytes(Out("old.mp3"), "earlier mp3");
+    WriteBytes(Out("old.lrc"), "earlier lyrics");
+    ASSERT_EQ(::chmod(Out("old.lrc").c_str(), 0444), 0);
+    prompt_.answer_path = Out("old");
+    prompt_.answer_yes = true;
+    saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
+    WaitUntilSaved();
+    // The MP3 is not replaced when its lyrics cannot be: the pair stays as it was.
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].rfind(std::string(kSaveFailedText), 0), 0u) << view_.messages[0];
+    EXPECT_NE(view_.messages[0].find("old.lrc: Permission denied"), std::string::npos)
+        << view_.messages[0];
+    EXPECT_EQ(ReadBytes(Out("old.mp3")), "earlier mp3");
+    EXPECT_EQ(ReadBytes(Out("old.lrc")), "earlier lyrics");
+    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_TRUE(view_.IsEnabled(Control::Command3));
+    EXPECT_EQ(QDir(QString::fromStdString(out_dir_.path().toStdString()))
+                  .entryList(QDir::Files | QDir::Hidden)
+                  .size(),
+              2);
 }
 
 TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
