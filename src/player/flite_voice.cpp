@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "player/resample.h"
@@ -19,13 +20,15 @@ constexpr float kFliteNaturalWordsPerMinute = 170.0F;
 // Blocks handed to the sink, so that a word cut off stops within this much sound.
 constexpr size_t kBlockFrames = kSpeechSampleRate / 50;
 
-std::mutex& FliteMutex() {
-    static std::mutex mutex;
+// Synthesis only reads a voice, so several threads may synthesize at once under a shared lock;
+// loading a voice and changing its pace take it exclusively.
+std::shared_mutex& FliteMutex() {
+    static std::shared_mutex mutex;
     return mutex;
 }
 
-// Runs under FliteMutex.  The library handle stays open for the life of the process: the voice
-// points into it.
+// Runs under FliteMutex, held exclusively.  The library handle stays open for the life of the
+// process: the voice points into it.
 cst_voice* LoadVoiceLocked(std::string_view voice) {
     static std::map<std::string, cst_voice*, std::less<>> voices;
     if (const auto it = voices.find(voice); it != voices.end()) return it->second;
@@ -50,21 +53,28 @@ cst_voice* LoadVoiceLocked(std::string_view voice) {
 }  // namespace
 
 bool FliteVoiceAvailable(std::string_view voice) {
-    std::lock_guard<std::mutex> lock(FliteMutex());
+    std::lock_guard<std::shared_mutex> lock(FliteMutex());
     return LoadVoiceLocked(voice) != nullptr;
 }
 
 bool FliteSynthesize(std::string_view voice, std::string_view text, int32_t words_per_minute,
                      const SampleBlockSink& sink) {
+    const float stretch = kFliteNaturalWordsPerMinute /
+                          static_cast<float>(words_per_minute > 0 ? words_per_minute : 1);
+    cst_voice* loaded = nullptr;
+    {
+        std::lock_guard<std::shared_mutex> lock(FliteMutex());
+        loaded = LoadVoiceLocked(voice);
+        if (loaded == nullptr) return false;
+        if (get_param_float(loaded->features, "duration_stretch", 0.0F) != stretch) {
+            feat_set_float(loaded->features, "duration_stretch", stretch);
+        }
+    }
+    if (text.empty()) return true;
     std::vector<int16_t> samples;
     {
-        std::lock_guard<std::mutex> lock(FliteMutex());
-        cst_voice* loaded = LoadVoiceLocked(voice);
-        if (loaded == nullptr) return false;
-        if (text.empty()) return true;
-        const float stretch = kFliteNaturalWordsPerMinute /
-                              static_cast<float>(words_per_minute > 0 ? words_per_minute : 1);
-        feat_set_float(loaded->features, "duration_stretch", stretch);
+        std::shared_lock<std::shared_mutex> lock(FliteMutex());
+        // Another thread may have set a different pace meanwhile; this text takes that one.
         const std::string terminated(text);
         cst_wave* wave = flite_text_to_wave(terminated.c_str(), loaded);
         if (wave == nullptr) return false;

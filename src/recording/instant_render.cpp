@@ -1,5 +1,6 @@
 #include "recording/instant_render.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "recording/mp3_tags.h"
 #include "recording/recording_files.h"
 #include "recording/speech_track.h"
+#include "recording/synthesis_queue.h"
 
 namespace lintora::recording {
 namespace {
@@ -89,6 +91,12 @@ class EncoderFeed {
     std::thread thread_;
 };
 
+// Synthesis runs ahead on this many threads besides the encoder's: voices that take longer than
+// the encoder would otherwise leave a processor idle.
+unsigned SynthesisThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 2U, 4U);
+}
+
 }  // namespace
 
 std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_ms) {
@@ -109,26 +117,34 @@ Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
                  player::SpeechSynthesizer* synthesizer, std::string* mp3,
                  const RenderOptions& options) {
     LINTORA_RETURN_IF_ERROR(CheckPace(words, interval_ms));
-    const int64_t steps = 2 * static_cast<int64_t>(words.size());
-    SpeechTrack track(FrameAtMs(StepTimeMs(steps, interval_ms)), /*growable=*/false);
+    const int64_t last_step = 2 * static_cast<int64_t>(words.size());
+    SpeechTrack track(FrameAtMs(StepTimeMs(last_step, interval_ms)), /*growable=*/false);
     Mp3Encoder encoder;
     LINTORA_RETURN_IF_ERROR(encoder.Start(player::kSpeechSampleRate, 1, options.mp3));
+    // What is spoken, in order: each word at its step and, when asked, each definition at the
+    // step that reveals it (an empty one would only cut the word short).
+    std::vector<int64_t> steps;
+    std::vector<SynthesisQueue::Job> jobs;
+    for (size_t k = 0; k < words.size() && synthesizer != nullptr; ++k) {
+        const int64_t word_step = 2 * static_cast<int64_t>(k);
+        const RecordingWord& word = words[k];
+        steps.push_back(word_step);
+        jobs.emplace_back([synthesizer, &word] { return synthesizer->Synthesize(word.word); });
+        if (options.speak_definitions && !word.definition.empty()) {
+            steps.push_back(word_step + 1);
+            jobs.emplace_back([synthesizer, &word] {
+                return synthesizer->SynthesizeDefinition(word.definition);
+            });
+        }
+    }
     {
+        SynthesisQueue speech(std::move(jobs), SynthesisThreads());
         EncoderFeed feed(track, encoder);
-        // Speech only changes the track from its own start on.
-        auto place = [&](int64_t step, const auto& synthesize) {
-            const size_t frame = FrameAtMs(StepTimeMs(step, interval_ms));
+        for (size_t i = 0; i < steps.size() && !feed.failed(); ++i) {
+            const size_t frame = FrameAtMs(StepTimeMs(steps[i], interval_ms));
+            // Speech only changes the track from its own start on.
             feed.Publish(frame);
-            if (synthesizer != nullptr) track.Place(frame, synthesize());
-        };
-        for (size_t k = 0; k < words.size() && !feed.failed(); ++k) {
-            const int64_t word_step = 2 * static_cast<int64_t>(k);
-            place(word_step, [&] { return synthesizer->Synthesize(words[k].word); });
-            // An empty definition would only cut the word short.
-            if (options.speak_definitions && !words[k].definition.empty()) {
-                place(word_step + 1,
-                      [&] { return synthesizer->SynthesizeDefinition(words[k].definition); });
-            }
+            track.Place(frame, speech.Take(i));
         }
         feed.Publish(track.size());
         LINTORA_RETURN_IF_ERROR(feed.Close());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -75,7 +76,7 @@ class ToneSynthesizer : public player::SpeechSynthesizer {
         return samples;
     }
     static constexpr double kDefinitionSeconds = 10.0;
-    int calls = 0;
+    std::atomic<int> calls = 0;  // renders synthesize on several threads
 };
 
 // Runs a shell command; its exit status, and its standard output in *out.
