@@ -22,6 +22,7 @@
 #include "wordbank/study_view.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -99,7 +100,7 @@ class Form1 : public QMainWindow,
     void ChooseSpeechRate(player::SpeechRate rate);
     void SetSpeakDefinitions(bool speak);  // "朗读释义"
     const SpeechSettings& speech_settings() const { return speech_settings_; }
-    QMenu* VoiceMenu() const { return voice_menu_; }
+    QMenu* VoiceMenu();  // with the installed voices listed
     // form1_exports.cpp
     void MakeWordCards();  // "制作单词卡片"
     void SaveWordList();   // "生成单词文本"
@@ -188,6 +189,7 @@ class Form1 : public QMainWindow,
     void BuildToolbar(QWidget* frame);
     // form1_voices.cpp
     void BuildVoiceMenu();
+    void FillVoiceMenu();
     void ApplySpeechSettings();
     // form1_tree.cpp
     void BuildBankTree();
@@ -263,6 +265,8 @@ class Form1 : public QMainWindow,
     QAction* menu_word_list_ = nullptr;
     QAction* menu_quick_mp3_ = nullptr;
     QMenu* voice_menu_ = nullptr;
+    QActionGroup* voice_group_ = nullptr;  // the voice items, once the menu has been opened
+    QAction* voices_end_ = nullptr;        // the separator after them
     QAction* speak_definitions_action_ = nullptr;
     QAction* menu_kvtml_ = nullptr;
     QTimer timer1_;

@@ -14,20 +14,10 @@ namespace lintora::app {
 void Form1::BuildVoiceMenu() {
     speech_settings_ = LoadSpeechSettings(paths_);
     voice_menu_ = menuBar()->addMenu("语音(&V)");
+    // Finding the installed voices loads each one; that waits until the menu is first opened.
+    connect(voice_menu_, &QMenu::aboutToShow, this, &Form1::FillVoiceMenu);
 
-    auto* voices = new QActionGroup(voice_menu_);
-    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
-        const std::string name(voice->name);
-        QAction* action = voice_menu_->addAction(QString::fromStdString(name));
-        action->setToolTip(QString::fromUtf8(voice->description.data(),
-                                             static_cast<qsizetype>(voice->description.size())));
-        action->setData(QString::fromStdString(name));
-        action->setCheckable(true);
-        voices->addAction(action);
-        connect(action, &QAction::triggered, this, [this, name] { ChooseVoice(name); });
-    }
-
-    voice_menu_->addSeparator();
+    voices_end_ = voice_menu_->addSeparator();
     QMenu* rates = voice_menu_->addMenu("语速");
     auto* rate_group = new QActionGroup(rates);
     for (const player::SpeechRateInfo& info : player::kSpeechRates) {
@@ -46,6 +36,28 @@ void Form1::BuildVoiceMenu() {
     connect(speak_definitions_action_, &QAction::toggled, this, &Form1::SetSpeakDefinitions);
 }
 
+void Form1::FillVoiceMenu() {
+    if (voice_group_ != nullptr) return;
+    voice_group_ = new QActionGroup(voice_menu_);
+    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
+        const std::string name(voice->name);
+        auto* action = new QAction(QString::fromStdString(name), voice_menu_);
+        action->setToolTip(QString::fromUtf8(voice->description.data(),
+                                             static_cast<qsizetype>(voice->description.size())));
+        action->setData(QString::fromStdString(name));
+        action->setCheckable(true);
+        action->setChecked(name == speech_settings_.voice);
+        voice_group_->addAction(action);
+        voice_menu_->insertAction(voices_end_, action);
+        connect(action, &QAction::triggered, this, [this, name] { ChooseVoice(name); });
+    }
+}
+
+QMenu* Form1::VoiceMenu() {
+    FillVoiceMenu();
+    return voice_menu_;
+}
+
 void Form1::ApplySpeechSettings() {
     // A remembered voice whose data has gone since reads with the default instead.
     if (!speech_.SetVoice(speech_settings_.voice)) {
@@ -56,8 +68,8 @@ void Form1::ApplySpeechSettings() {
     pass_->SetSpeakDefinitions(speech_settings_.speak_definitions);
     player_->SetSpeakDefinitions(speech_settings_.speak_definitions);
 
-    for (QAction* action : voice_menu_->actions()) {
-        if (action->isCheckable() && action->data().typeId() == QMetaType::QString) {
+    if (voice_group_ != nullptr) {
+        for (QAction* action : voice_group_->actions()) {
             action->setChecked(action->data().toString().toStdString() == speech_settings_.voice);
         }
     }
