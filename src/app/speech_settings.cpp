@@ -12,7 +12,7 @@ constexpr char kDefinitionsKey[] = "speech/speak_definitions";
 }  // namespace
 
 std::string SettingsPath(const AppPaths& paths) {
-    return paths.sys_dir + "/settings.ini";
+    return paths.sys_dir + "/lintora.ini";
 }
 
 SpeechSettings LoadSpeechSettings(const AppPaths& paths) {

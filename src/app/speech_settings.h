@@ -15,7 +15,8 @@ struct SpeechSettings {
     bool speak_definitions = false;
 };
 
-// The settings file: "settings.ini" in the per-user data folder.
+// The settings file: "lintora.ini" in the per-user data folder, shared with the other things
+// the window remembers.
 std::string SettingsPath(const AppPaths& paths);
 
 // The stored choices; defaults for anything missing or unreadable.
