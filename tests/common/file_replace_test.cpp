@@ -7,48 +7,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "common/file_attributes.h"
+#include "scratch_folder.h"
 
 namespace lintora {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileReplaceTest : public ::testing::Test {
+class FileReplaceTest : public testing::ScratchFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("lintora_replace_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
     void Put(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
-    std::string Slurp(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
+    std::string Read(const std::string& name) const { return Slurp(Path(name)); }
 };
 
 // Targets that must not be replaced: each is refused before anything is written, and the folder
@@ -77,7 +50,7 @@ TEST_F(FileReplaceTest, TargetsThatMayNotBeReplacedAreRefusedAndLeftAsTheyAre) {
         }
     }
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(Slurp("locked.txt"), "old");
+    EXPECT_EQ(Read("locked.txt"), "old");
     FileAttributes attrs;
     ASSERT_TRUE(ReadFileAttributes(Path("locked.txt"), &attrs).ok());
     EXPECT_EQ(attrs.permissions, 0444u);
@@ -91,7 +64,7 @@ TEST_F(FileReplaceTest, GroupIsPutInPlaceOnlyWhenEveryFileCanBe) {
         ASSERT_TRUE(pair.Stage(Path("b.mp3"), "new sound").ok());
         EXPECT_FALSE(pair.Stage(Path("b.lrc"), "lyrics").ok());
     }
-    EXPECT_EQ(Slurp("b.mp3"), "old sound");
+    EXPECT_EQ(Read("b.mp3"), "old sound");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"b.lrc", "b.mp3"}));
 
     fs::remove(Path("b.lrc"));
@@ -99,11 +72,11 @@ TEST_F(FileReplaceTest, GroupIsPutInPlaceOnlyWhenEveryFileCanBe) {
     ASSERT_TRUE(pair.Stage(Path("b.mp3"), "new sound").ok());
     ASSERT_TRUE(pair.Stage(Path("b.lrc"), "lyrics").ok());
     // Until the commit the old files are what a reader sees.
-    EXPECT_EQ(Slurp("b.mp3"), "old sound");
+    EXPECT_EQ(Read("b.mp3"), "old sound");
     EXPECT_FALSE(fs::exists(Path("b.lrc")));
     ASSERT_TRUE(pair.Commit().ok());
-    EXPECT_EQ(Slurp("b.mp3"), "new sound");
-    EXPECT_EQ(Slurp("b.lrc"), "lyrics");
+    EXPECT_EQ(Read("b.mp3"), "new sound");
+    EXPECT_EQ(Read("b.lrc"), "lyrics");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"b.lrc", "b.mp3"}));
 }
 
@@ -115,7 +88,7 @@ TEST_F(FileReplaceTest, FailedCommitGivesBackTheFilesAlreadyReplaced) {
     // Something takes the lyrics' place between writing and committing.
     fs::create_directories(Path("c.lrc/inside"));
     EXPECT_FALSE(pair.Commit().ok());
-    EXPECT_EQ(Slurp("c.mp3"), "old sound");
+    EXPECT_EQ(Read("c.mp3"), "old sound");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"c.lrc", "c.mp3"}));
 
     // A pair of new files: the one already placed goes again.
@@ -154,11 +127,11 @@ TEST_F(FileReplaceTest, MoveKeepsTheRuleAndDropsTheSource) {
     Put("locked.mp3", "old");
     ASSERT_EQ(::chmod(Path("locked.mp3").c_str(), 0444), 0);
     EXPECT_FALSE(MoveFileReplacing(Path("scratch.mp3"), Path("locked.mp3")).ok());
-    EXPECT_EQ(Slurp("locked.mp3"), "old");
-    EXPECT_EQ(Slurp("scratch.mp3"), "sound");
+    EXPECT_EQ(Read("locked.mp3"), "old");
+    EXPECT_EQ(Read("scratch.mp3"), "sound");
 
     ASSERT_TRUE(MoveFileReplacing(Path("scratch.mp3"), Path("saved.mp3")).ok());
-    EXPECT_EQ(Slurp("saved.mp3"), "sound");
+    EXPECT_EQ(Read("saved.mp3"), "sound");
     EXPECT_FALSE(fs::exists(Path("scratch.mp3")));
 }
 

@@ -30,6 +30,16 @@ Status ReadEverything(const std::string& path) {
     return s;
 }
 
+// Writes a copy of `original` with `damage` done to it, and reads all of it.
+Status ReadDamagedCopy(const std::string& original,
+                       const std::function<void(std::string*)>& damage) {
+    std::string bytes = original;
+    damage(&bytes);
+    const auto path = testing::ScratchDir() / "damaged.mdb";
+    testing::WriteFile(path, bytes);
+    return ReadEverything(path.string());
+}
+
 void Put32At(std::string* b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) (*b)[at + i] = static_cast<char>(v >> (8 * i));
 }
@@ -139,14 +149,9 @@ TEST(CorruptionTest, EachDamageEndsInAnErrorNamingTheFile) {
          }},
         {"LVAL page type", [&](std::string* b) { (*b)[PageAt(lval_page)] = 4; }},
     };
-    const auto dir = testing::ScratchDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bytes = original;
-        c.damage(&bytes);
-        const auto path = dir / "damaged.mdb";
-        testing::WriteFile(path, bytes);
-        Status s = ReadEverything(path.string());
+        const Status s = ReadDamagedCopy(original, c.damage);
         EXPECT_FALSE(s.ok()) << "read without error";
         EXPECT_NE(s.message().find("damaged.mdb"), std::string::npos) << s.ToString();
     }
@@ -196,14 +201,9 @@ TEST(CorruptionTest, UsageMapListingAPageThatIsNotTheTablesIsDamage) {
          },
          catalog_data},
     };
-    const auto dir = testing::ScratchDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bytes = original;
-        c.damage(&bytes);
-        const auto path = dir / "damaged.mdb";
-        testing::WriteFile(path, bytes);
-        const Status s = ReadEverything(path.string());
+        const Status s = ReadDamagedCopy(original, c.damage);
         EXPECT_TRUE(s.IsCorruption()) << s.ToString();
         EXPECT_NE(s.message().find("page " + std::to_string(c.named_page) + ":"),
                   std::string::npos)
