@@ -12,6 +12,10 @@ namespace lintora::jet {
 
 Status WriteMarkerByte(const std::string& path, uint8_t value) {
     LINTORA_RETURN_IF_ERROR(RequireRegularFile(path));
+    FileAttributes attributes;
+    if (ReadFileAttributes(path, &attributes).ok() && attributes.read_only) {
+        return Status::IOError(path + ": cannot open for update: " + std::strerror(EACCES));
+    }
     // "r+b" never creates a file, which is the point: a vanished bank must stay vanished.
     std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (!f) {

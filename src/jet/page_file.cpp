@@ -29,6 +29,11 @@ std::string ErrnoText() {
 
 Status PageFile::Open(const std::string& path, bool writable, std::shared_ptr<PageFile>* out) {
     LINTORA_RETURN_IF_ERROR(RequireRegularFile(path));
+    // A file marked read-only stays unchanged even for a user the system would let write it.
+    FileAttributes attributes;
+    if (writable && ReadFileAttributes(path, &attributes).ok() && attributes.read_only) {
+        return Status::IOError(path + ": cannot open for update: " + std::strerror(EACCES));
+    }
     FilePtr f(std::fopen(path.c_str(), writable ? "r+b" : "rb"));
     if (!f) {
         if (errno == ENOENT) return Status::NotFound(path + ": no such file");

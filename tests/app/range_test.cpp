@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <sys/stat.h>
 
 #include "app/bank_session.h"
 #include "window_fixture.h"
@@ -145,30 +146,42 @@ TEST_F(RangeTest, TheEndBoxReachesTheHighestSerialWhenNumbersHaveGaps) {
 }
 
 TEST_F(RangeTest, AMarkThatCannotBeStoredIsUndoneOnScreenAndExplained) {
-    // A real bank file, read and written through the Jet engine.
+    // Real bank files, read and written through the Jet engine.
     QDir().mkpath(WordDir() + "/cet4");
-    const std::string path = paths_.WordDir() + "/cet4/real.wrd";
-    ASSERT_TRUE(wordbank::CreateBank(path, Words(3), false).ok());
+    const std::string stick = paths_.WordDir() + "/cet4/stick.wrd";
+    const std::string locked = paths_.WordDir() + "/cet4/locked.wrd";
+    ASSERT_TRUE(wordbank::CreateBank(stick, Words(3), false).ok());
+    ASSERT_TRUE(wordbank::CreateBank(locked, Words(3), false).ok());
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     auto form = std::make_unique<Form1>(paths_, speech_);
     form->Load();
-    Click(*form, Node(*form, "cet4", "real"));
+
+    Click(*form, Node(*form, "cet4", "stick"));
     ASSERT_EQ(form->Label(5)->text(), "word1");
     form->Check2()->click();  // stored
     EXPECT_TRUE(form->Check2()->isChecked());
     EXPECT_TRUE(messages_.isEmpty());
-
     // The bank goes away under the program (a stick pulled out): the next mark cannot be stored.
     form->Toolbar1_ButtonClick(5);  // forward: definition, then the next word
     form->Toolbar1_ButtonClick(5);
     ASSERT_EQ(form->Label(5)->text(), "word2");
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(stick)));
     form->Check2()->click();
     EXPECT_FALSE(form->Check2()->isChecked());
-    ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith(QString::fromUtf8(kMarkNotStoredText.data(),
-                                                          kMarkNotStoredText.size())))
-        << messages_[0].toStdString();
-    EXPECT_TRUE(messages_[0].contains("real.wrd")) << messages_[0].toStdString();
+
+    // A bank marked read-only can be studied, not marked.
+    Click(*form, Node(*form, "cet4", "locked"));
+    ASSERT_EQ(form->Label(5)->text(), "word1");
+    form->Check2()->click();
+    EXPECT_FALSE(form->Check2()->isChecked());
+
+    const QString prefix = QString::fromUtf8(kMarkNotStoredText.data(), kMarkNotStoredText.size());
+    ASSERT_EQ(messages_.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(messages_[k].startsWith(prefix)) << messages_[k].toStdString();
+        EXPECT_TRUE(messages_[k].contains(k == 0 ? "stick.wrd" : "locked.wrd"))
+            << messages_[k].toStdString();
+    }
 }
 
 TEST_F(RangeTest, CheckingWithNoBankOpenChangesOnlyTheBox) {
