@@ -97,6 +97,8 @@ bool IsDirectory(const std::string& path) {
 }
 
 Status ReadWholeFile(const std::string& path, std::string* bytes) {
+    // A pipe would wait for a writer, a device never end.
+    LINTORA_RETURN_IF_ERROR(RequireRegularFile(path));
     std::ifstream in(path, std::ios::binary);
     if (!in) return SystemErrorStatus(path + ": cannot open", errno != 0 ? errno : EIO);
     std::ostringstream buffer;

@@ -46,7 +46,8 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing folder.
 bool IsDirectory(const std::string& path);
 
-// Reads a whole file.  NotFound when there is none; IOError when it cannot be read.
+// Reads a whole file.  NotFound when there is none; InvalidArgument when it is no regular file
+// (RequireRegularFile); IOError when it cannot be read.
 Status ReadWholeFile(const std::string& path, std::string* bytes);
 
 // Deletes a file; a file that does not exist is no error.

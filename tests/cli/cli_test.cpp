@@ -404,14 +404,17 @@ TEST_F(CliTest, OddAndDamagedBanksEndInOneLineErrors) {
         for (const std::string& command :
              {"show " + Quote(bank), "mark " + Quote(bank) + " 1 1",
               "dump " + Quote(bank) + " devavozuz",
+              "import " + Quote(bank) + " " + Quote(Path("x.wrd")),
               "words " + Quote(bank) + " -o " + Quote(Path("list"))}) {
             const CliResult r = Cli(command);
             EXPECT_NE(r.status, 0) << command;
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << command << ": " << r.err;
-            EXPECT_NE(r.err.find(bank), std::string::npos) << command << ": " << r.err;
+            EXPECT_NE(r.err.find(fs::path(bank).filename().string()), std::string::npos)
+                << command << ": " << r.err;
         }
     }
     EXPECT_FALSE(fs::exists(dir_ / "list.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "x.wrd"));
     // Neither listed as a bank.
     fs::create_directories(dir_ / "word" / "cet4");
     fs::rename(dir_ / "folder.wrd", dir_ / "word" / "cet4" / "folder.wrd");
