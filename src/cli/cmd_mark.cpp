@@ -2,8 +2,7 @@
 
 #include "cli/command.h"
 #include "cli/selection_options.h"
-#include "wordbank/word_bank_file.h"
-#include "wordbank/word_set.h"
+#include "wordbank/serial_mark.h"
 
 namespace lintora::cli {
 namespace {
@@ -15,18 +14,7 @@ Status Mark(const std::vector<std::string>& args) {
     if (args[2] != "0" && args[2] != "1") {
         return Status::InvalidArgument("the mark must be 0 or 1, not '" + args[2] + "'");
     }
-    const auto s = static_cast<int32_t>(serial);
-    wordbank::WordSet set;
-    LINTORA_RETURN_IF_ERROR(
-        set.Open(wordbank::RangeQuery(s, s), wordbank::ConnectionString(args[0])));
-    if (set.RecordCount() == 0) {
-        return Status::NotFound(args[0] + ": no word with serial " + args[1]);
-    }
-    // Serials are unique in banks we write; older banks may repeat one, so mark every match.
-    for (int32_t i = 0; i < set.RecordCount(); ++i, set.MoveNext()) {
-        LINTORA_RETURN_IF_ERROR(set.SetNewWordFlag(args[2]));
-    }
-    return Status::Ok();
+    return wordbank::SetNewWordFlagOfSerial(args[0], static_cast<int32_t>(serial), args[2]);
 }
 
 const CommandRegistration kMark({"mark", "BANK.wrd SERIAL 0|1",

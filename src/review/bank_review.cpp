@@ -1,0 +1,92 @@
+#include "review/bank_review.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/calendar_time.h"
+#include "wordbank/serial_mark.h"
+#include "wordbank/word_bank_file.h"
+#include "wordbank/word_set.h"
+
+namespace lintora::review {
+
+BankIdentity IdentifyBank(const std::string& path, const std::vector<wordbank::Word>& words) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto& w : words) {
+        const std::string line = std::to_string(w.serial) + '\t' + w.word + '\n';
+        hash.addData(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    }
+    const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    return {absolute.toStdString(), hash.result().toHex().toStdString()};
+}
+
+Status OpenBankReview(ReviewStore& store, const std::string& bank_path, BankReview* review) {
+    wordbank::WordSet set;
+    LINTORA_RETURN_IF_ERROR(
+        set.Open(wordbank::WholeBankQuery(), wordbank::ConnectionString(bank_path)));
+    review->path = bank_path;
+    review->words.clear();
+    review->words.reserve(static_cast<size_t>(set.RecordCount()));
+    for (int32_t i = 0; i < set.RecordCount(); ++i) {
+        wordbank::Word word;
+        LINTORA_RETURN_IF_ERROR(set.WordAt(i, &word));
+        review->words.push_back(std::move(word));
+    }
+    return store.FindBank(IdentifyBank(bank_path, review->words), &review->bank);
+}
+
+Status TodaysReview(ReviewStore& store, const BankReview& bank,
+                    const std::vector<wordbank::Word>& selection, int64_t now, int32_t new_limit,
+                    std::vector<DueWord>* due) {
+    due->clear();
+    const int64_t today = LocalDayNumber(now);
+    std::vector<CardState> cards;
+    LINTORA_RETURN_IF_ERROR(store.DueBefore(bank.bank, LocalDayStart(today + 1), &cards));
+    std::unordered_map<int32_t, const wordbank::Word*> by_serial;
+    by_serial.reserve(bank.words.size());
+    for (const auto& w : bank.words) by_serial.emplace(w.serial, &w);
+    for (const auto& card : cards) {
+        // A word removed from an edited bank keeps its history but is not asked.
+        const auto found = by_serial.find(card.serial);
+        if (found != by_serial.end()) due->push_back({*found->second, false});
+    }
+
+    int32_t introduced = 0;
+    LINTORA_RETURN_IF_ERROR(
+        store.CountFirstReviewsSince(bank.bank, LocalDayStart(today), &introduced));
+    int32_t allowance = std::max(0, new_limit - introduced);
+    if (allowance == 0) return Status::Ok();
+    std::vector<int32_t> graded;
+    LINTORA_RETURN_IF_ERROR(store.GradedSerials(bank.bank, &graded));
+    const std::unordered_set<int32_t> seen(graded.begin(), graded.end());
+    std::unordered_set<int32_t> taken;
+    std::vector<const wordbank::Word*> fresh;
+    for (const auto& w : selection) {
+        if (!seen.contains(w.serial) && taken.insert(w.serial).second) fresh.push_back(&w);
+    }
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const auto* a, const auto* b) { return a->serial < b->serial; });
+    for (const auto* w : fresh) {
+        if (allowance-- == 0) break;
+        due->push_back({*w, true});
+    }
+    return Status::Ok();
+}
+
+Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
+                 int64_t at, CardState* after) {
+    const bool known = std::any_of(bank.words.begin(), bank.words.end(),
+                                   [&](const auto& w) { return w.serial == serial; });
+    if (!known) {
+        return Status::NotFound(bank.path + ": no word with serial " + std::to_string(serial));
+    }
+    LINTORA_RETURN_IF_ERROR(store.Grade(bank.bank, serial, grade, at, after));
+    if (grade != Grade::kAgain) return Status::Ok();
+    return wordbank::SetNewWordFlagOfSerial(bank.path, serial, "1");
+}
+
+}  // namespace lintora::review
