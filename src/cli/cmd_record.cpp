@@ -1,6 +1,7 @@
 // lintora-cli record BANK.wrd -o NAME [--from A --to B] [--new-only] [--speed S] [--limit N]
 // [--lrc-encoding gbk|utf-8] [--voice NAME] [--speech-rate slow|normal|fast]
-// [--speak-definitions]: the MP3 and lyrics a recording pass makes, rendered at once.
+// [--speak-definitions] [--due [--at TIME]]: the MP3 and lyrics a recording pass makes,
+// rendered at once; with --due, of today's review instead of the selection's first words.
 
 #include <charconv>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/daily_review_options.h"
 #include "cli/selection_options.h"
 #include "player/espeak_speech_engine.h"
 #include "player/speech_rate.h"
@@ -37,7 +39,9 @@ Status ParseSpeed(const std::string& text, int* interval_ms) {
 Status Record(const std::vector<std::string>& args) {
     // This command's own options first, so that none of their values is taken for the bank.
     std::vector<std::string> own = args;
-    std::optional<std::string> name, speed, limit_text, encoding, voice, rate_name;
+    std::optional<std::string> name, speed, limit_text, encoding, voice, rate_name, at;
+    const bool due = TakeFlag(&own, "--due");
+    LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--at", &at));
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "-o", &name));
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--voice", &voice));
     LINTORA_RETURN_IF_ERROR(TakeOption(&own, "--speech-rate", &rate_name));
@@ -53,7 +57,9 @@ Status Record(const std::vector<std::string>& args) {
     if (!name || name->empty()) return Status::InvalidArgument("no output name given (-o NAME)");
     int interval_ms = player::kDefaultStepIntervalMs;
     if (speed) LINTORA_RETURN_IF_ERROR(ParseSpeed(*speed, &interval_ms));
-    int64_t limit = recording::kMaxRecordedWords;
+    if (at && !due) return Status::InvalidArgument("--at goes with --due");
+    // Today's review is recorded whole unless a limit is asked for.
+    int64_t limit = due ? INT32_MAX : recording::kMaxRecordedWords;
     if (limit_text) LINTORA_RETURN_IF_ERROR(ParseInt(*limit_text, "--limit", 1, 32767, &limit));
     if (encoding && *encoding == "utf-8") {
         render.lrc_encoding = recording::LrcEncoding::kUtf8;
@@ -77,13 +83,28 @@ Status Record(const std::vector<std::string>& args) {
     }
     speech.SetSpeed(player::WordsPerMinute(rate));
 
-    wordbank::WordSet set;
-    LINTORA_RETURN_IF_ERROR(OpenSelection(options, &set));
     std::vector<recording::RecordingWord> words;
-    for (int32_t i = 0; i < set.RecordCount() && i < limit; ++i) {
-        wordbank::Word word;
-        LINTORA_RETURN_IF_ERROR(set.WordAt(i, &word));
-        words.push_back({word.word, word.definition, word.serial});
+    if (due) {
+        int64_t now = 0;
+        LINTORA_RETURN_IF_ERROR(ReadMoment(at, &now));
+        std::unique_ptr<review::ReviewStore> store;
+        LINTORA_RETURN_IF_ERROR(OpenUserReviewStore(&store));
+        review::BankReview bank;
+        std::vector<review::DueWord> today;
+        LINTORA_RETURN_IF_ERROR(LoadTodaysReview(*store, options, now, &bank, &today));
+        for (const auto& d : today) {
+            if (static_cast<int64_t>(words.size()) == limit) break;
+            words.push_back({d.word.word, d.word.definition, d.word.serial});
+        }
+        if (words.empty()) return Status::NotFound(options.bank + ": no word is due today");
+    } else {
+        wordbank::WordSet set;
+        LINTORA_RETURN_IF_ERROR(OpenSelection(options, &set));
+        for (int32_t i = 0; i < set.RecordCount() && i < limit; ++i) {
+            wordbank::Word word;
+            LINTORA_RETURN_IF_ERROR(set.WordAt(i, &word));
+            words.push_back({word.word, word.definition, word.serial});
+        }
     }
     if (words.empty()) return Status::NotFound(options.bank + ": the selection holds no words");
 
@@ -99,9 +120,9 @@ const CommandRegistration kRecord(
     {"record",
      "BANK.wrd -o NAME [--from A --to B] [--new-only] [--speed S] [--limit N] "
      "[--lrc-encoding gbk|utf-8] [--voice NAME] [--speech-rate slow|normal|fast] "
-     "[--speak-definitions]",
+     "[--speak-definitions] [--due [--at TIME]]",
      "render NAME.mp3 and NAME.lrc of a recording pass at once (first N words, 100; pace S, 2), "
-     "tagged; definitions read aloud when asked",
+     "tagged; definitions read aloud when asked; --due: today's review, all of it unless --limit",
      [](const std::vector<std::string>& args) {
          const Status s = Record(args);
          return s.ok() ? 0 : Fail(s.ToString());

@@ -44,7 +44,7 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
                     std::vector<DueWord>* due) {
     due->clear();
     const int64_t today = LocalDayNumber(now);
-    std::vector<CardState> cards;
+    std::vector<DueCard> cards;
     LINTORA_RETURN_IF_ERROR(store.DueBefore(bank.bank, LocalDayStart(today + 1), &cards));
     std::unordered_map<int32_t, const wordbank::Word*> by_serial;
     by_serial.reserve(bank.words.size());

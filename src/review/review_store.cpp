@@ -86,10 +86,11 @@ Status ReviewStore::Open(const std::string& path, std::unique_ptr<ReviewStore>* 
     std::unique_ptr<ReviewStore> opened(new ReviewStore(db, path, scheduler));
     if (rc != SQLITE_OK) return opened->Error("cannot open the review store");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // The write-ahead log makes each commit one append; FULL syncs it, so a grade the learner
-    // saw confirmed survives a power cut as well as a kill.
+    // The write-ahead log makes each commit one append to a file the system already holds, so
+    // a killed program loses no committed grade; the log reaches the disk at checkpoints
+    // (NORMAL), which keeps a grade well under a millisecond instead of one disk sync each.
     LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA journal_mode=WAL"));
-    LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA synchronous=FULL"));
+    LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA synchronous=NORMAL"));
     LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA foreign_keys=ON"));
     Statement version(db, "PRAGMA user_version");
     if (version.Step() != SQLITE_ROW) return opened->Error("cannot read the schema version");
@@ -227,13 +228,15 @@ Status ReviewStore::Grade(int64_t bank, int32_t serial, review::Grade grade, int
     return Exec("COMMIT");
 }
 
-Status ReviewStore::DueBefore(int64_t bank, int64_t before, std::vector<CardState>* cards) {
+Status ReviewStore::DueBefore(int64_t bank, int64_t before, std::vector<DueCard>* cards) {
     cards->clear();
-    Statement s(db_, std::string("SELECT ") + kCardColumns +
-                         " FROM cards WHERE bank = ? AND due < ? ORDER BY due, serial");
+    Statement s(db_, "SELECT serial, due FROM cards WHERE bank = ? AND due < ? "
+                     "ORDER BY due, serial");
     s.Bind(1, bank).Bind(2, before);
     int rc;
-    while ((rc = s.Step()) == SQLITE_ROW) cards->push_back(ReadCard(s));
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        cards->push_back({static_cast<int32_t>(s.Int(0)), s.Int(1)});
+    }
     return rc == SQLITE_DONE ? Status::Ok() : Error("cannot list the due words");
 }
 

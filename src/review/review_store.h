@@ -25,6 +25,12 @@ struct CardState {
     int32_t lapses = 0;  // grades "again"
 };
 
+// A word that is due, and when.
+struct DueCard {
+    int32_t serial = 0;
+    int64_t due = 0;
+};
+
 // One entry of the grade log.
 struct GradeEntry {
     int32_t serial = 0;
@@ -64,8 +70,9 @@ public:
 
     // The word's state; nullopt when it was never graded.
     Status Card(int64_t bank, int32_t serial, std::optional<CardState>* card);
-    // Words due before `before`, earliest first (ties by serial).
-    Status DueBefore(int64_t bank, int64_t before, std::vector<CardState>* cards);
+    // Words due before `before`, earliest first (ties by serial).  Read from the due index
+    // alone, so a long list stays quick.
+    Status DueBefore(int64_t bank, int64_t before, std::vector<DueCard>* cards);
     // Serials of all words of the bank that were ever graded, ascending.
     Status GradedSerials(int64_t bank, std::vector<int32_t>* serials);
     // How many words had their first review at or after `since`.

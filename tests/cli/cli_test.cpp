@@ -435,5 +435,78 @@ TEST_F(CliTest, DumpPrintsTablesAndCsvOfAnyJetFile) {
     EXPECT_NE(r.out.find("2,\"bag\",,\"n. 包, 袋\",\"1\""), std::string::npos) << r.out;
 }
 
+// Reviews go to a store in a data folder of the test's own, with days counted in UTC.
+class ReviewCliTest : public CliTest {
+  protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+        setenv("TZ", "UTC", 1);
+        Write("words.csv", kWords);
+        bank_ = Quote(Path("b.wrd"));
+        ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank_).status, 0);
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        CliTest::TearDown();
+    }
+    std::string bank_;
+};
+
+TEST_F(ReviewCliTest, GradesPrintTheScheduleAndDueListsFollowIt) {
+    CliResult r = Cli("review " + bank_ + " due --at 2026-01-01T08:00:00Z");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\tapple\n2\tbag\n3\tcat\n") << "new words enter in serial order";
+    const std::pair<const char*, const char*> grades[] = {
+        {"1 good --at 2026-01-01T08:00:00Z", "1\t2026-01-03T08:00:00Z\t2.3065\t2.1181\t2\n"},
+        {"3 easy --at 2026-01-01T08:05:00Z", "3\t2026-01-09T08:05:00Z\t8.2956\t1.0000\t8\n"},
+        {"2 again --at 2026-01-01T08:10:00Z", "2\t2026-01-02T08:10:00Z\t0.2120\t6.4133\t1\n"},
+        {"--at 2026-01-03T08:00:00Z 1 good", "1\t2026-01-14T08:00:00Z\t10.9643\t2.1112\t11\n"},
+        // Two calendar days after the lapse, given in China's time.
+        {"2 hard --at 2026-01-03T16:00:00+08:00",
+         "2\t2026-01-05T08:00:00Z\t1.5477\t7.6042\t2\n"},
+    };
+    for (const auto& [args, line] : grades) {
+        r = Cli("review " + bank_ + " grade " + args);
+        ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_EQ(r.out, line) << args;
+    }
+    // 忘记 marked bag as a new word in the bank.
+    EXPECT_EQ(Cli("show --new-only " + bank_).out, "2\tbag\t\tn. 包, 袋\t1\n");
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-09T00:00:00Z").out, "2\tbag\n3\tcat\n");
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-04T00:00:00Z").out, "");
+}
+
+TEST_F(ReviewCliTest, BadReviewArgumentsFailWithoutTouchingTheStore) {
+    const char* bad[] = {"grade 1 great", "grade 9 good", "grade one good", "due --at tomorrow",
+                         "grade 1", "later"};
+    for (const char* args : bad) {
+        const CliResult r = Cli("review " + bank_ + " " + args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-01T08:00:00Z").out,
+              "1\tapple\n2\tbag\n3\tcat\n");
+}
+
+TEST_F(ReviewCliTest, RecordDueRendersExactlyTodaysWords) {
+    ASSERT_EQ(Cli("review " + bank_ + " grade 1 again --at 2026-01-01T08:00:00Z").status, 0);
+    ASSERT_EQ(Cli("review " + bank_ + " grade 2 easy --at 2026-01-01T08:00:00Z").status, 0);
+    ASSERT_EQ(Cli("review " + bank_ + " grade 3 good --at 2026-01-01T08:00:00Z").status, 0);
+    // On 2026-01-02 only apple (again, one day) is due, and no new word is left.
+    const CliResult r = Cli("record " + bank_ + " --due --at 2026-01-02T09:00:00Z --speed 1 -o " +
+                            Quote(Path("today")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string lrc = ReadAll(dir_ / "today.lrc");
+    EXPECT_EQ(lrc.substr(lrc.find("[00:00.00]")),
+              Utf8ToGbk("[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n"));
+    EXPECT_GT(fs::file_size(dir_ / "today.mp3"), 0u);
+    // Earlier, on the first day, everything has been reviewed: nothing to record.
+    const CliResult none =
+        Cli("record " + bank_ + " --due --at 2026-01-01T09:00:00Z -o " + Quote(Path("none")));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "none.mp3"));
+}
+
 }  // namespace
 }  // namespace lintora

@@ -113,7 +113,7 @@ TEST_F(ReviewStoreTest, DueWordsComeEarliestFirstAndFirstReviewsAreCounted) {
     ASSERT_TRUE(store->Grade(bank, 20, Grade::kGood, At("2026-01-01T09:00:00Z")).ok());  // +2
     ASSERT_TRUE(store->Grade(bank, 10, Grade::kGood, At("2026-01-01T08:00:00Z")).ok());  // +2
     ASSERT_TRUE(store->Grade(other, 5, Grade::kAgain, At("2026-01-01T08:00:00Z")).ok());
-    std::vector<CardState> due;
+    std::vector<DueCard> due;
     ASSERT_TRUE(store->DueBefore(bank, At("2026-01-04T00:00:00Z"), &due).ok());
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].serial, 10);
