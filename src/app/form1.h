@@ -18,6 +18,8 @@
 #include "player/study_timers.h"
 #include "recording/save_recording.h"
 #include "recording/sound_recorder.h"
+#include "review/bank_review.h"
+#include "review/review_store.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
 
@@ -49,6 +51,7 @@ class RecordingPass;
 namespace lintora::app {
 
 class ClickLabel;
+class ReviewDialog;
 
 // The main window: bank tree, display panel, range and speed controls, slider, recording
 // buttons, help link, menus and toolbar.  It owns the shared study state and is the widget
@@ -101,6 +104,13 @@ class Form1 : public QMainWindow,
     void SetSpeakDefinitions(bool speak);  // "朗读释义"
     const SpeechSettings& speech_settings() const { return speech_settings_; }
     QMenu* VoiceMenu();  // with the installed voices listed
+    // form1_review.cpp
+    void OpenReview();  // "今日复习"
+    void ReviewMp3();   // "今日复习 MP3"
+    ReviewDialog* review_dialog() const;
+    // The moment reviews are graded at; tests set their own.
+    void SetReviewClockForTesting(std::function<int64_t()> clock) { review_clock_ = std::move(clock); }
+
     // form1_exports.cpp
     void MakeWordCards();  // "制作单词卡片"
     void SaveWordList();   // "生成单词文本"
@@ -160,6 +170,8 @@ class Form1 : public QMainWindow,
     QAction* MenuWordList() const { return menu_word_list_; }
     QAction* MenuQuickMp3() const { return menu_quick_mp3_; }
     QAction* MenuKvtml() const { return menu_kvtml_; }
+    QAction* MenuReview() const { return menu_review_; }
+    QAction* MenuReviewMp3() const { return menu_review_mp3_; }
     cards::Form2* form2() const;  // the open card dialog, if any
     const recording::SoundRecorder& recorder() const { return recorder_; }
     recording::RecordingPass& pass() { return *pass_; }
@@ -269,12 +281,19 @@ class Form1 : public QMainWindow,
     QAction* voices_end_ = nullptr;        // the separator after them
     QAction* speak_definitions_action_ = nullptr;
     QAction* menu_kvtml_ = nullptr;
+    QAction* menu_review_ = nullptr;
+    QAction* menu_review_mp3_ = nullptr;
     QTimer timer1_;
     QTimer timer2_;
     QTimer timer3_;
     QTimer timer4_;
     QPointer<help::Form3> form3_;
     QPointer<cards::Form2> form2_;
+    // form1_review.cpp: the store opens on the first review; the dialog borrows it.
+    Status TodaysReviewWords(review::BankReview* bank, std::vector<review::DueWord>* due);
+    std::unique_ptr<review::ReviewStore> review_store_;
+    std::function<int64_t()> review_clock_;
+    QPointer<ReviewDialog> review_dialog_;
 };
 
 }  // namespace lintora::app

@@ -45,6 +45,12 @@ void Form1::BuildMenus() {
     connect(menu_kvtml_, &QAction::triggered, this, &Form1::ExportKvtml);
     connect(menu_word_list_, &QAction::changed, this,
             [this] { menu_kvtml_->setEnabled(menu_word_list_->isEnabled()); });
+    // Spaced review of the open bank: the words due today, asked or rendered as a lesson.
+    menu_review_ = file->addAction("今日复习");
+    menu_review_->setShortcut(QKeySequence("Ctrl+R"));
+    connect(menu_review_, &QAction::triggered, this, &Form1::OpenReview);
+    menu_review_mp3_ = file->addAction("今日复习 MP3");
+    connect(menu_review_mp3_, &QAction::triggered, this, &Form1::ReviewMp3);
     file->addSeparator();
     QAction* download = file->addAction("词库下载");
     download->setShortcut(QKeySequence("Ctrl+W"));

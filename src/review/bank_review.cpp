@@ -78,13 +78,15 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
 }
 
 Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
-                 int64_t at, CardState* after) {
+                 int64_t at, CardState* after, bool* stored) {
+    if (stored) *stored = false;
     const bool known = std::any_of(bank.words.begin(), bank.words.end(),
                                    [&](const auto& w) { return w.serial == serial; });
     if (!known) {
         return Status::NotFound(bank.path + ": no word with serial " + std::to_string(serial));
     }
     LINTORA_RETURN_IF_ERROR(store.Grade(bank.bank, serial, grade, at, after));
+    if (stored) *stored = true;
     if (grade != Grade::kAgain) return Status::Ok();
     return wordbank::SetNewWordFlagOfSerial(bank.path, serial, "1");
 }

@@ -43,8 +43,8 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
 
 // Records a grade.  A word graded "again" is also marked as a new word in the bank, so the
 // new-word filter shows it; no grade ever clears a mark.  The grade is kept even when the
-// bank cannot be marked (the error says so).
+// bank cannot be marked (the error says so); *stored, when given, tells whether it was.
 Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
-                 int64_t at, CardState* after);
+                 int64_t at, CardState* after, bool* stored = nullptr);
 
 }  // namespace lintora::review

@@ -240,6 +240,18 @@ Status ReviewStore::DueBefore(int64_t bank, int64_t before, std::vector<DueCard>
     return rc == SQLITE_DONE ? Status::Ok() : Error("cannot list the due words");
 }
 
+Status ReviewStore::EarliestDue(int64_t bank, std::optional<int64_t>* due) {
+    Statement s(db_, "SELECT min(due) FROM cards WHERE bank = ?");
+    s.Bind(1, bank);
+    if (s.Step() != SQLITE_ROW) return Error("cannot read the next due word");
+    if (s.IsNull(0)) {
+        due->reset();
+    } else {
+        *due = s.Int(0);
+    }
+    return Status::Ok();
+}
+
 Status ReviewStore::GradedSerials(int64_t bank, std::vector<int32_t>* serials) {
     serials->clear();
     Statement s(db_, "SELECT serial FROM cards WHERE bank = ? ORDER BY serial");

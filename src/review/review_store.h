@@ -73,6 +73,8 @@ public:
     // Words due before `before`, earliest first (ties by serial).  Read from the due index
     // alone, so a long list stays quick.
     Status DueBefore(int64_t bank, int64_t before, std::vector<DueCard>* cards);
+    // The earliest due moment of the bank's words; nullopt when none was graded.
+    Status EarliestDue(int64_t bank, std::optional<int64_t>* due);
     // Serials of all words of the bank that were ever graded, ascending.
     Status GradedSerials(int64_t bank, std::vector<int32_t>* serials);
     // How many words had their first review at or after `since`.

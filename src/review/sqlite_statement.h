@@ -37,6 +37,7 @@ public:
     int Step() { return prepared() ? sqlite3_step(stmt_) : rc_; }
 
     int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
     double Real(int col) const { return sqlite3_column_double(stmt_, col); }
 
 private:

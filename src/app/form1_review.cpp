@@ -1,0 +1,93 @@
+// "今日复习" and "今日复习 MP3": spaced review of the open bank.
+#include <QCheckBox>
+
+#include "app/app_paths.h"
+#include "app/form1.h"
+#include "app/review_dialog.h"
+#include "common/calendar_time.h"
+#include "player/study_player.h"
+#include "recording/recording_pass.h"
+#include "review/review_session.h"
+
+namespace lintora::app {
+
+Status Form1::TodaysReviewWords(review::BankReview* bank, std::vector<review::DueWord>* due) {
+    if (state_.mBankFile.empty()) return Status::NotFound("请先在左边选择一个词库");
+    if (!review_store_) {
+        LINTORA_RETURN_IF_ERROR(MakePrivateFolder(paths_.sys_dir));
+        LINTORA_RETURN_IF_ERROR(review::ReviewStore::Open(
+            paths_.sys_dir + "/" + review::kReviewStoreFile, &review_store_));
+    }
+    // New words come from the selection, so a pending range edit counts, as for a recording.
+    if (state_.mRangeChanged) {
+        ApplyRange();
+        state_.mRangeChanged = false;
+    }
+    std::vector<wordbank::Word> selection;
+    for (int32_t i = 0; i < state_.gWordSet.RecordCount(); ++i) {
+        wordbank::Word word;
+        if (state_.gWordSet.WordAt(i, &word).ok()) selection.push_back(std::move(word));
+    }
+    LINTORA_RETURN_IF_ERROR(review::OpenBankReview(*review_store_, state_.mBankFile, bank));
+    const int64_t now = review_clock_ ? review_clock_() : NowSeconds();
+    return review::TodaysReview(*review_store_, *bank, selection, now, review::kDailyNewWords,
+                                due);
+}
+
+void Form1::OpenReview() {
+    if (review_dialog_) {
+        review_dialog_->raise();
+        review_dialog_->activateWindow();
+        return;
+    }
+    if (pass_ && pass_->recording()) {
+        ShowMessage("正在录制 MP3，请先停止录制。");
+        return;
+    }
+    review::BankReview bank;
+    std::vector<review::DueWord> due;
+    if (const Status s = TodaysReviewWords(&bank, &due); !s.ok()) {
+        ShowMessage("无法开始复习：" + s.message());
+        return;
+    }
+    // The dialog speaks its own words; the study loop would talk over them.
+    if (tool_[player::kButtonStop]->isEnabled()) Toolbar1_ButtonClick(player::kButtonStop);
+    auto clock = [this] { return review_clock_ ? review_clock_() : NowSeconds(); };
+    auto session = std::make_unique<review::ReviewSession>(*review_store_, std::move(bank),
+                                                           std::move(due), clock);
+    // A forgotten word is marked in the bank file; the word on display shows it at once.
+    auto forgotten = [this](int32_t serial) {
+        std::string shown;
+        if (state_.gWordSet.IsOpen() && !state_.gWordSet.Bof() && !state_.gWordSet.Eof() &&
+            state_.gWordSet.Field(wordbank::kFieldSerial, &shown).ok() &&
+            shown == std::to_string(serial)) {
+            check2_->setChecked(true);
+        }
+    };
+    review_dialog_ = new ReviewDialog(std::move(session), speech_, forgotten, this);
+    review_dialog_->setAttribute(Qt::WA_DeleteOnClose);
+    review_dialog_->show();
+}
+
+ReviewDialog* Form1::review_dialog() const { return review_dialog_.data(); }
+
+void Form1::ReviewMp3() {
+    review::BankReview bank;
+    std::vector<review::DueWord> due;
+    if (const Status s = TodaysReviewWords(&bank, &due); !s.ok()) {
+        ShowMessage("无法生成今日复习 MP3：" + s.message());
+        return;
+    }
+    if (due.empty()) {
+        ShowMessage("今天没有要复习的单词。");
+        return;
+    }
+    std::vector<recording::RecordingWord> words;
+    for (const auto& d : due) words.push_back({d.word.word, d.word.definition});
+    // The pace of the speed box, as every recording has; at 0 there is no pass to render.
+    const int32_t interval = player_->step_interval();
+    if (interval <= 0) return;
+    saver_->QuickRender(std::move(words), interval, synthesizer_);
+}
+
+}  // namespace lintora::app

@@ -1,0 +1,147 @@
+#include "app/review_dialog.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/fonts.h"
+#include "wordbank/phonetic.h"
+
+namespace lintora::app {
+namespace {
+
+constexpr std::array<const char*, 4> kGradeCaptions = {"忘记 (1)", "困难 (2)", "良好 (3)",
+                                                       "简单 (4)"};
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ReviewDialog::ReviewDialog(std::unique_ptr<review::ReviewSession> session,
+                           player::SpeechEngine& speech,
+                           std::function<void(int32_t serial)> forgotten, QWidget* parent)
+    : QDialog(parent), session_(std::move(session)), speech_(speech),
+      forgotten_(std::move(forgotten)) {
+    setWindowTitle("今日复习");
+    auto* layout = new QVBoxLayout(this);
+    progress_ = new QLabel(this);
+    word_ = new QLabel(this);
+    phonetic_ = new QLabel(this);
+    definition_ = new QLabel(this);
+    message_ = new QLabel(this);
+    QFont word_font(ChineseFontFamily());
+    word_font.setPixelSize(29);
+    word_font.setBold(true);
+    word_->setFont(word_font);
+    QFont phonetic_font(PhoneticFontFamily());
+    phonetic_font.setPixelSize(19);
+    phonetic_->setFont(phonetic_font);
+    definition_->setWordWrap(true);
+    message_->setWordWrap(true);
+    for (QLabel* label : {word_, phonetic_, definition_}) label->setAlignment(Qt::AlignCenter);
+    definition_->setMinimumHeight(60);
+    layout->addWidget(progress_);
+    layout->addWidget(word_);
+    layout->addWidget(phonetic_);
+    layout->addWidget(definition_);
+    reveal_ = new QPushButton("显示答案 (空格)", this);
+    layout->addWidget(reveal_);
+    auto* row = new QHBoxLayout;
+    for (size_t i = 0; i < grades_.size(); ++i) {
+        grades_[i] = new QPushButton(kGradeCaptions[i], this);
+        const auto grade = static_cast<review::Grade>(i + 1);
+        connect(grades_[i], &QPushButton::clicked, this, [this, grade] { GradeCurrent(grade); });
+        row->addWidget(grades_[i]);
+    }
+    layout->addLayout(row);
+    layout->addWidget(message_);
+    connect(reveal_, &QPushButton::clicked, this, &ReviewDialog::Reveal);
+    // Keys go to the dialog, not to a button that happens to have the focus.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+    }
+    resize(420, 280);
+    ShowCurrent(true);
+}
+
+ReviewDialog::~ReviewDialog() = default;
+
+QPushButton* ReviewDialog::GradeButton(review::Grade grade) const {
+    return grades_[static_cast<size_t>(grade) - 1];
+}
+
+void ReviewDialog::ShowCurrent(bool speak) {
+    if (session_->finished()) {
+        ShowSummary();
+        return;
+    }
+    const auto& word = session_->current().word;
+    progress_->setText(QString("剩余 %1 个，已复习 %2 个")
+                           .arg(session_->left())
+                           .arg(session_->summary().reviewed));
+    word_->setText(Text(word.word));
+    phonetic_->clear();
+    definition_->clear();
+    reveal_->setEnabled(true);
+    for (QPushButton* b : grades_) b->setEnabled(false);
+    if (speak) speech_.Speak(word.word, player::kSpeakFlags);
+}
+
+void ReviewDialog::Reveal() {
+    if (session_->finished() || session_->revealed()) return;
+    session_->Reveal();
+    const auto& word = session_->current().word;
+    const std::string ipa = wordbank::PhoneticToIpa(word.phonetic);
+    phonetic_->setText(ipa.empty() ? QString() : "[" + Text(ipa) + "]");
+    definition_->setText(Text(word.definition));
+    reveal_->setEnabled(false);
+    for (QPushButton* b : grades_) b->setEnabled(true);
+}
+
+void ReviewDialog::GradeCurrent(review::Grade grade) {
+    if (session_->finished() || !session_->revealed()) return;
+    const int32_t serial = session_->current().word.serial;
+    const int32_t reviewed = session_->summary().reviewed;
+    const Status status = session_->Grade(grade);
+    const bool moved = session_->summary().reviewed > reviewed;
+    message_->setText(status.ok() ? QString()
+                                  : (moved ? "复习记录已保存，但无法在词库中标记生词："
+                                           : "无法保存复习记录：") +
+                                        Text(status.message()));
+    if (!moved) return;
+    if (grade == review::Grade::kAgain && status.ok() && forgotten_) forgotten_(serial);
+    ShowCurrent(true);
+}
+
+void ReviewDialog::ShowSummary() {
+    const auto summary = session_->summary();
+    progress_->setText("复习完成");
+    word_->setText(summary.reviewed == 0 ? "今天没有要复习的单词" : "今日复习完成");
+    phonetic_->clear();
+    QString text = QString("共复习 %1 个单词，忘记 %2 个。").arg(summary.reviewed).arg(summary.again);
+    if (summary.next_due) {
+        text += "\n下次复习：" + QDateTime::fromSecsSinceEpoch(*summary.next_due)
+                                     .toLocalTime()
+                                     .toString("yyyy-MM-dd HH:mm");
+    }
+    definition_->setText(text);
+    reveal_->setEnabled(false);
+    for (QPushButton* b : grades_) b->setEnabled(false);
+}
+
+void ReviewDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space: Reveal(); return;
+        case Qt::Key_1: GradeCurrent(review::Grade::kAgain); return;
+        case Qt::Key_2: GradeCurrent(review::Grade::kHard); return;
+        case Qt::Key_3: GradeCurrent(review::Grade::kGood); return;
+        case Qt::Key_4: GradeCurrent(review::Grade::kEasy); return;
+        default: QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace lintora::app

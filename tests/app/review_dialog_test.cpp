@@ -1,0 +1,155 @@
+// "今日复习" and "今日复习 MP3" in the window: the dialog driven by keys over a real bank and a
+// real review store, and the lesson rendered from exactly today's words.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/review_dialog.h"
+#include "common/calendar_time.h"
+#include "common/text_encoding.h"
+#include "review/bank_review.h"
+#include "wired_window_fixture.h"
+#include "wordbank/word_bank_file.h"
+
+namespace lintora::app::testing {
+namespace {
+
+int64_t At(const char* iso) {
+    int64_t t = 0;
+    EXPECT_TRUE(ParseIsoTime(iso, &t).ok()) << iso;
+    return t;
+}
+
+class ReviewWiringTest : public WiredWindowTest {
+  protected:
+    void SetUp() override {
+        WiredWindowTest::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        bank_ = AddStoredBank("daily", "fruit", StoredWords(3));  // only banana is marked new
+    }
+
+    std::unique_ptr<Form1> ReviewWindow(const char* now) {
+        auto form = MakeWiredWindow("today");
+        const int64_t at = At(now);
+        form->SetReviewClockForTesting([at] { return at; });
+        OpenBank(*form, "daily", "fruit");
+        return form;
+    }
+
+    static void Press(QWidget* widget, Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+    }
+
+    std::string Flag(int32_t serial) {
+        wordbank::WordSet set;
+        EXPECT_TRUE(
+            set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(bank_)).ok());
+        std::string flag;
+        EXPECT_TRUE(set.Field(wordbank::kFieldFlag, &flag).ok());
+        return flag;
+    }
+
+    std::string bank_;
+};
+
+TEST_F(ReviewWiringTest, KeysRevealAndGradeAndAForgottenWordIsMarkedNew) {
+    auto form = ReviewWindow("2026-01-01T08:00:00Z");
+    EXPECT_EQ(form->MenuReview()->text(), "今日复习");
+    EXPECT_EQ(form->MenuReview()->shortcut(), QKeySequence("Ctrl+R"));
+    EXPECT_FALSE(form->Check2()->isChecked());  // apple on display, not marked
+    speech_.spoken.clear();
+    form->MenuReview()->trigger();
+    ReviewDialog* dialog = form->review_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "今日复习");
+
+    EXPECT_EQ(dialog->ProgressLabel()->text(), "剩余 3 个，已复习 0 个");
+    EXPECT_EQ(dialog->WordLabel()->text(), "apple");
+    EXPECT_EQ(dialog->DefinitionLabel()->text(), "");
+    EXPECT_EQ(speech_.spoken, std::vector<std::string>{"apple"});
+    Press(dialog, Qt::Key_3);  // no grade before the answer is seen
+    EXPECT_EQ(dialog->WordLabel()->text(), "apple");
+    EXPECT_FALSE(dialog->GradeButton(review::Grade::kGood)->isEnabled());
+
+    Press(dialog, Qt::Key_Space);
+    EXPECT_EQ(dialog->DefinitionLabel()->text(), "n. 苹果");
+    EXPECT_FALSE(dialog->PhoneticLabel()->text().isEmpty());
+    Press(dialog, Qt::Key_1);  // 忘记
+    EXPECT_EQ(Flag(1), "1");
+    EXPECT_TRUE(form->Check2()->isChecked()) << "the word on display shows its new mark";
+    EXPECT_EQ(dialog->ProgressLabel()->text(), "剩余 2 个，已复习 1 个");
+    EXPECT_EQ(dialog->WordLabel()->text(), "banana");
+    EXPECT_EQ(speech_.spoken, (std::vector<std::string>{"apple", "banana"}));
+
+    dialog->RevealButton()->click();
+    dialog->GradeButton(review::Grade::kEasy)->click();
+    Press(dialog, Qt::Key_Space);
+    Press(dialog, Qt::Key_3);
+    EXPECT_EQ(dialog->WordLabel()->text(), "今日复习完成");
+    EXPECT_NE(dialog->DefinitionLabel()->text().indexOf("共复习 3 个单词，忘记 1 个"), -1)
+        << dialog->DefinitionLabel()->text().toStdString();
+    EXPECT_NE(dialog->DefinitionLabel()->text().indexOf("下次复习：2026-01-02"), -1)
+        << dialog->DefinitionLabel()->text().toStdString();
+    EXPECT_EQ(Flag(2), "1") << "a grade never clears a mark";
+    EXPECT_EQ(Flag(3), "0");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+
+    // The filter "仅显示生词" now shows apple beside banana.
+    form->Check1()->click();
+    EXPECT_EQ(form->state().mWordCount, 2);
+    EXPECT_EQ(form->Label(5)->text(), "apple");
+
+    // Everything was asked today: a second sitting has nothing to ask.
+    dialog->close();
+    QCoreApplication::processEvents();
+    form->Check1()->click();
+    form->MenuReview()->trigger();
+    ASSERT_NE(form->review_dialog(), nullptr);
+    EXPECT_EQ(form->review_dialog()->WordLabel()->text(), "今天没有要复习的单词");
+}
+
+TEST_F(ReviewWiringTest, TheReviewMp3HoldsExactlyTodaysWords) {
+    {
+        std::unique_ptr<review::ReviewStore> store;
+        ASSERT_TRUE(review::ReviewStore::Open(paths_.sys_dir + "/" + review::kReviewStoreFile,
+                                              &store)
+                        .ok());
+        review::BankReview bank;
+        ASSERT_TRUE(review::OpenBankReview(*store, bank_, &bank).ok());
+        const int64_t day1 = At("2026-01-01T08:00:00Z");
+        ASSERT_TRUE(review::GradeWord(*store, bank, 1, review::Grade::kEasy, day1, nullptr).ok());
+        ASSERT_TRUE(review::GradeWord(*store, bank, 2, review::Grade::kAgain, day1, nullptr).ok());
+        ASSERT_TRUE(review::GradeWord(*store, bank, 3, review::Grade::kGood, day1, nullptr).ok());
+    }
+    auto form = ReviewWindow("2026-01-02T10:00:00Z");  // only banana is due
+    EXPECT_EQ(form->MenuReviewMp3()->text(), "今日复习 MP3");
+    form->MenuReviewMp3()->trigger();
+    ASSERT_TRUE(RunUntil([&] { return !form->saver().busy(); }));
+    const std::string lyrics = GbkToUtf8(ReadFile(out_dir_ + "/today.lrc")).value_or("");
+    const size_t first = lyrics.find("[00:00.00]");
+    ASSERT_NE(first, std::string::npos) << lyrics;
+    EXPECT_EQ(lyrics.substr(first), "[00:00.00]banana\r\n[00:02.00]n. 香蕉\r\n");
+    EXPECT_GT(DecodedSeconds(out_dir_ + "/today.mp3"), 3.0);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
+
+TEST_F(ReviewWiringTest, WithoutAnOpenBankTheMenusSaySo) {
+    auto form = MakeWiredWindow();
+    form->MenuReview()->trigger();
+    form->MenuReviewMp3()->trigger();
+    EXPECT_EQ(form->review_dialog(), nullptr);
+    ASSERT_EQ(messages_.size(), 2);
+    EXPECT_EQ(messages_[0], "无法开始复习：请先在左边选择一个词库");
+    EXPECT_EQ(messages_[1], "无法生成今日复习 MP3：请先在左边选择一个词库");
+}
+
+}  // namespace
+}  // namespace lintora::app::testing
