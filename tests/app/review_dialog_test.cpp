@@ -7,31 +7,23 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "app/review_dialog.h"
-#include "common/calendar_time.h"
 #include "common/text_encoding.h"
 #include "review/bank_review.h"
+#include "review/review_test_support.h"
 #include "wired_window_fixture.h"
 #include "wordbank/word_bank_file.h"
 
 namespace lintora::app::testing {
 namespace {
 
-int64_t At(const char* iso) {
-    int64_t t = 0;
-    EXPECT_TRUE(ParseIsoTime(iso, &t).ok()) << iso;
-    return t;
-}
+using review::testing::At;
 
 class ReviewWiringTest : public WiredWindowTest {
   protected:
     void SetUp() override {
         WiredWindowTest::SetUp();
-        setenv("TZ", "UTC", 1);
-        tzset();
+        review::testing::PinTimeZoneToUtc();
         bank_ = AddStoredBank("daily", "fruit", StoredWords(3));  // only banana is marked new
     }
 

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/calendar_time.h"
+#include "review/review_test_support.h"
 #include "wordbank/bank_writer.h"
 #include "wordbank/word_bank_file.h"
 #include "wordbank/word_set.h"
@@ -20,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int64_t At(const char* iso) {
-    int64_t t = 0;
-    EXPECT_TRUE(ParseIsoTime(iso, &t).ok()) << iso;
-    return t;
-}
+using testing::At;
 
 std::vector<int32_t> Serials(const std::vector<DueWord>& due) {
     std::vector<int32_t> serials;
@@ -32,16 +28,10 @@ std::vector<int32_t> Serials(const std::vector<DueWord>& due) {
     return serials;
 }
 
-class BankReviewTest : public ::testing::Test {
+class BankReviewTest : public testing::ScratchFolderTest {
   protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        dir_ = fs::temp_directory_path() /
-               ("lintora-bank-review-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ScratchFolderTest::SetUp();
         bank_path_ = (dir_ / "a.wrd").string();
         std::vector<wordbank::Word> words;
         for (int32_t i = 1; i <= 30; ++i) {
@@ -52,8 +42,6 @@ class BankReviewTest : public ::testing::Test {
         ASSERT_TRUE(ReviewStore::Open((dir_ / "review.sqlite").string(), &store_).ok());
         ASSERT_TRUE(OpenBankReview(*store_, bank_path_, &bank_).ok());
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Flag(int32_t serial) {
         wordbank::WordSet set;
         EXPECT_TRUE(set.Open(wordbank::RangeQuery(serial, serial),
@@ -64,7 +52,6 @@ class BankReviewTest : public ::testing::Test {
         return flag;
     }
 
-    fs::path dir_;
     std::string bank_path_;
     std::unique_ptr<ReviewStore> store_;
     BankReview bank_;

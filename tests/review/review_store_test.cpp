@@ -17,32 +17,21 @@
 #include <thread>
 
 #include "common/calendar_time.h"
+#include "review/review_test_support.h"
 
 namespace lintora::review {
 namespace {
 
 namespace fs = std::filesystem;
 
-int64_t At(const char* iso) {
-    int64_t t = 0;
-    EXPECT_TRUE(ParseIsoTime(iso, &t).ok()) << iso;
-    return t;
-}
+using testing::At;
 
-class ReviewStoreTest : public ::testing::Test {
+class ReviewStoreTest : public testing::ScratchFolderTest {
   protected:
     void SetUp() override {
-        // Days are the learner's local days; pin the zone so the cases read the same anywhere.
-        setenv("TZ", "UTC", 1);
-        tzset();
-        dir_ = fs::temp_directory_path() /
-               ("lintora-review-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ScratchFolderTest::SetUp();
         path_ = (dir_ / "review.sqlite").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::unique_ptr<ReviewStore> OpenStore() {
         std::unique_ptr<ReviewStore> store;
@@ -51,7 +40,6 @@ class ReviewStoreTest : public ::testing::Test {
         return store;
     }
 
-    fs::path dir_;
     std::string path_;
 };
 
