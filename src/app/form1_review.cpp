@@ -83,11 +83,15 @@ void Form1::ReviewMp3() {
         return;
     }
     std::vector<recording::RecordingWord> words;
-    for (const auto& d : due) words.push_back({d.word.word, d.word.definition});
-    // The pace of the speed box, as every recording has; at 0 there is no pass to render.
+    for (const auto& d : due) words.push_back({d.word.word, d.word.definition, d.word.serial});
+    // The pace, tags and spoken definitions of every recording; at the interval 0 there is no
+    // pass to render.
     const int32_t interval = player_->step_interval();
     if (interval <= 0) return;
-    saver_->QuickRender(std::move(words), interval, synthesizer_);
+    recording::RenderOptions options;
+    options.bank = BankName();
+    options.speak_definitions = speech_settings_.speak_definitions;
+    saver_->QuickRender(std::move(words), interval, synthesizer_, std::move(options));
 }
 
 }  // namespace lintora::app
