@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -10,6 +11,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "common/text_encoding.h"
 
 namespace lintora::wordbank {
 namespace {
@@ -138,6 +141,27 @@ TEST(WordListKvtmlTest, ReadsAnEnglishChineseListWithPronunciationsAndMarks) {
                            {2, "salt & pepper", "sC:lt", "盐和胡椒 <短语>", "1"},
                            {3, "R&D", "", "研发\n(缩写)", "0"},
                        });
+}
+
+// The bytes are decoded as the file's XML declaration or byte-order mark says, not guessed.
+TEST(WordListKvtmlTest, ReadsTheEncodingTheFileDeclares) {
+    const auto document = [](const std::string& encoding) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" +
+               Kvtml(Identifier(0, "en") + Identifier(1, "zh_CN"),
+                     "<entry id=\"0\"><translation id=\"0\"><text>café</text></translation>"
+                     "<translation id=\"1\"><text>咖啡馆</text></translation></entry>")
+                   .substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
+    };
+    const std::u16string utf16 = QString::fromStdString(document("UTF-16")).toStdU16String();
+    const std::string utf16_bytes =
+        "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
+    for (const std::string& bytes : {document("UTF-8"), Utf8ToGbk(document("GBK")),
+                                     Utf8ToGbk(document("GB18030")), utf16_bytes}) {
+        std::vector<Word> words;
+        const Status s = Parse(bytes, &words);
+        ASSERT_TRUE(s.ok()) << s.ToString();
+        ExpectWords(words, {{1, "café", "", "咖啡馆", "0"}});
+    }
 }
 
 // Which identifier gives the word and which the definition, by locale or name.
