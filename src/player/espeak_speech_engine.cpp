@@ -1,9 +1,5 @@
 #include "player/espeak_speech_engine.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QObject>
-#include <QThread>
 #include <utility>
 
 #include "player/espeak_voice.h"
@@ -12,7 +8,9 @@
 namespace lintora::player {
 
 EspeakSpeechEngine::EspeakSpeechEngine()
-    : voice_(FindVoice(kDefaultVoiceName)), synthesis_thread_([this] { SynthesisLoop(); }) {}
+    : voice_(FindVoice(kDefaultVoiceName)),
+      sound_(std::make_unique<SoundOutput>()),
+      speech_thread_([this] { SpeechLoop(); }) {}
 
 EspeakSpeechEngine::~EspeakSpeechEngine() {
     {
@@ -21,14 +19,8 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
     }
     ++generation_;  // ends a synthesis in progress
     wake_.notify_all();
-    synthesis_thread_.join();
-    if (sound_thread_) {
-        QMetaObject::invokeMethod(
-            sound_context_, [this] { sound_.reset(); }, Qt::BlockingQueuedConnection);
-        sound_thread_->quit();
-        sound_thread_->wait();
-        delete sound_context_;
-    }
+    speech_thread_.join();
+    sound_->Stop();
 }
 
 void EspeakSpeechEngine::Register(std::string_view, std::string_view) {
@@ -42,6 +34,11 @@ void EspeakSpeechEngine::SetSpeed(int32_t speed) {
 void EspeakSpeechEngine::SetFirstSamplesListener(std::function<void()> listener) {
     std::lock_guard<std::mutex> lock(mutex_);
     first_samples_listener_ = std::move(listener);
+}
+
+void EspeakSpeechEngine::SetSoundReachableListener(std::function<void(bool)> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound_reachable_listener_ = std::move(listener);
 }
 
 bool EspeakSpeechEngine::SetVoice(std::string_view name) {
@@ -61,16 +58,13 @@ void EspeakSpeechEngine::SpeakDefinition(std::string_view text) {
 
 void EspeakSpeechEngine::Enqueue(std::string_view text, const VoiceInfo& voice) {
     // Every caller speaks at the very-high priority: the new text replaces whatever is
-    // sounding or still waiting.  The sound thread exists before the synthesis thread can
-    // see the text (it posts there).
-    StartSoundThread();
+    // sounding or still waiting.  The speech thread cuts the old one off as it takes this one.
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++generation_;
         pending_ = PendingSpeech{std::string(text), &voice};
     }
     wake_.notify_one();
-    PostToSound([](SoundOutput& sound) { sound.Stop(); });
 }
 
 std::vector<int16_t> EspeakSpeechEngine::Synthesize(std::string_view text) {
@@ -91,7 +85,7 @@ std::vector<int16_t> EspeakSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
     return samples;
 }
 
-void EspeakSpeechEngine::SynthesisLoop() {
+void EspeakSpeechEngine::SpeechLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quitting_ || pending_.has_value(); });
@@ -99,47 +93,36 @@ void EspeakSpeechEngine::SynthesisLoop() {
         const PendingSpeech speech = std::move(*pending_);
         pending_.reset();
         const uint64_t generation = generation_.load();
-        const std::function<void()> listener = first_samples_listener_;
         lock.unlock();
-
-        std::vector<int16_t> samples;
-        SynthesizeWithVoice(*speech.voice, speech.text, speed_.load(),
-                            [&](const int16_t* block, size_t count) {
-                                // A newer text cuts this one off.
-                                if (generation_.load() != generation) return false;
-                                if (samples.empty() && listener) listener();
-                                samples.insert(samples.end(), block, block + count);
-                                return true;
-                            });
-        if (generation_.load() == generation && !samples.empty()) {
-            PostToSound([this, generation, samples = std::move(samples)](SoundOutput& sound) {
-                if (generation_.load() == generation) sound.Play(samples);
-            });
-        }
+        Say(speech, generation);
         lock.lock();
     }
 }
 
-void EspeakSpeechEngine::StartSoundThread() {
-    // Sound needs a Qt event loop, which needs the application object; without one, speech
-    // is synthesized but not played.  Called from the thread that speaks only.
-    if (sound_thread_ || QCoreApplication::instance() == nullptr) return;
-    sound_thread_ = std::make_unique<QThread>();
-    sound_context_ = new QObject;
-    sound_context_->moveToThread(sound_thread_.get());
-    sound_thread_->start();
-}
-
-void EspeakSpeechEngine::PostToSound(std::function<void(SoundOutput& sound)> action) {
-    QObject* context = sound_context_;
-    if (context == nullptr) return;
-    QMetaObject::invokeMethod(
-        context,
-        [this, action = std::move(action)] {
-            if (!sound_) sound_ = std::make_unique<SoundOutput>();
-            action(*sound_);
-        },
-        Qt::QueuedConnection);
+void EspeakSpeechEngine::Say(const PendingSpeech& speech, uint64_t generation) {
+    std::function<void()> first_samples;
+    std::function<void(bool)> reachable_listener;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_samples = first_samples_listener_;
+        reachable_listener = sound_reachable_listener_;
+    }
+    sound_->Stop();  // the text before stops where this one is spoken
+    std::vector<int16_t> samples;
+    SynthesizeWithVoice(*speech.voice, speech.text, speed_.load(),
+                        [&](const int16_t* block, size_t count) {
+                            // A newer text cuts this one off.
+                            if (generation_.load() != generation) return false;
+                            if (samples.empty() && first_samples) first_samples();
+                            samples.insert(samples.end(), block, block + count);
+                            return true;
+                        });
+    if (generation_.load() != generation || samples.empty()) return;
+    const bool reachable = sound_->Play(samples);
+    if (reachable != sound_reachable_) {
+        sound_reachable_ = reachable;
+        if (reachable_listener) reachable_listener(reachable);
+    }
 }
 
 }  // namespace lintora::player

@@ -16,17 +16,14 @@
 #include "player/speech_synthesizer.h"
 #include "player/voice_catalog.h"
 
-class QObject;
-class QThread;
-
 namespace lintora::player {
 
 class SoundOutput;
 
 // The program's speech engine: the chosen voice (espeak-ng or Flite, speed read as words per
-// minute) on a synthesis thread, sound through Qt Multimedia on a sound thread.  Speak only hands
-// the text over, so the user-interface thread never waits.  Without speech data, without a Qt
-// application, sound server or output device the affected part is skipped silently.
+// minute) and the sound output, both driven from one speech thread.  Speak only hands the text
+// over, so the user-interface thread never waits, not even for a sound server that hangs.
+// Without speech data or a sound server the affected part is skipped silently.
 class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
   public:
     EspeakSpeechEngine();
@@ -50,9 +47,12 @@ class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
     std::vector<int16_t> Synthesize(std::string_view text) override;
     std::vector<int16_t> SynthesizeDefinition(std::string_view text) override;
 
-    // Called on the synthesis thread when the first samples of a spoken text are ready.
+    // Called on the speech thread when the first samples of a spoken text are ready.
     // Measurement aid; set it before speaking.
     void SetFirstSamplesListener(std::function<void()> listener);
+    // Called on the speech thread when a word reaches a sound server after none could be
+    // reached, and the other way round (true: sound works).  Set it before speaking.
+    void SetSoundReachableListener(std::function<void(bool reachable)> listener);
 
   private:
     struct PendingSpeech {
@@ -62,9 +62,8 @@ class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
 
     void Enqueue(std::string_view text, const VoiceInfo& voice);
     std::vector<int16_t> SynthesizeAll(const VoiceInfo& voice, std::string_view text);
-    void SynthesisLoop();
-    void StartSoundThread();
-    void PostToSound(std::function<void(SoundOutput&)> action);
+    void SpeechLoop();
+    void Say(const PendingSpeech& speech, uint64_t generation);
 
     std::atomic<int32_t> speed_{kStartSpeed};
     std::atomic<const VoiceInfo*> voice_;
@@ -72,15 +71,14 @@ class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<PendingSpeech> pending_;          // guarded by mutex_
-    bool quitting_ = false;                         // guarded by mutex_
-    std::function<void()> first_samples_listener_;  // guarded by mutex_
-    std::thread synthesis_thread_;
+    std::optional<PendingSpeech> pending_;                 // guarded by mutex_
+    bool quitting_ = false;                                // guarded by mutex_
+    std::function<void()> first_samples_listener_;         // guarded by mutex_
+    std::function<void(bool)> sound_reachable_listener_;  // guarded by mutex_
 
-    // The sound side lives on its own Qt thread; absent without a Qt application.
-    std::unique_ptr<QThread> sound_thread_;
-    QObject* sound_context_ = nullptr;    // lives on sound_thread_
-    std::unique_ptr<SoundOutput> sound_;  // used only on sound_thread_
+    std::unique_ptr<SoundOutput> sound_;  // used on the speech thread only
+    bool sound_reachable_ = true;         // what the listener heard last; speech thread only
+    std::thread speech_thread_;           // last: starts once everything above exists
 };
 
 }  // namespace lintora::player

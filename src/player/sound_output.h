@@ -1,29 +1,30 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <span>
 
-class QAudioSink;
-class QBuffer;
+#include "common/sound_server_output.h"
 
 namespace lintora::player {
 
-// Plays one block of speech samples at a time through the default audio output.  Lives on one
-// thread with a Qt event loop.  Without a device, or when the sink reports an error (it does so
-// without a signal), the block is dropped silently.
+// Plays speech (kSpeechSampleRate Hz mono 16-bit) through the desktop's sound server, one
+// utterance at a time: a new one cuts off the one still sounding.  Each utterance starts at its
+// first audible sample, so the word is heard as soon as it is handed over.  Without a sound
+// server the utterance is dropped silently and reachable() says so; the next one tries again.
+// Safe to call from any thread, though the program calls it from one.
 class SoundOutput {
   public:
     SoundOutput();
-    ~SoundOutput();
 
-    // Stops what is sounding and plays `samples` (kSpeechSampleRate Hz mono 16-bit).
-    void Play(std::vector<int16_t> samples);
+    // Returns whether a sound server took the utterance.
+    bool Play(std::span<const int16_t> samples);
     void Stop();
 
+    // Whether the last utterance reached a sound server (true before the first).
+    bool reachable() const { return server_.reachable(); }
+
   private:
-    std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> buffer_;
+    SoundServerOutput server_;
 };
 
 }  // namespace lintora::player

@@ -1,28 +1,15 @@
 #include "recording/speech_track.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "player/speech_samples.h"
 
 namespace lintora::recording {
-namespace {
-
-// About -54 dBFS: below anything a listener hears in a spoken word.
-constexpr int kSilenceLevel = 64;
-
-}  // namespace
-
-std::span<const int16_t> SkipLeadingSilence(std::span<const int16_t> speech) {
-    size_t first = 0;
-    while (first < speech.size() && std::abs(static_cast<int>(speech[first])) < kSilenceLevel) {
-        ++first;
-    }
-    return speech.subspan(first);
-}
 
 SpeechTrack::SpeechTrack(size_t frames, bool growable) : samples_(frames, 0), growable_(growable) {}
 
 void SpeechTrack::Place(size_t frame, std::span<const int16_t> speech) {
-    speech = SkipLeadingSilence(speech);
+    speech = player::SkipLeadingSilence(speech);
     // The word still sounding stops where the new one starts.
     if (speech_end_ > frame) {
         std::fill(samples_.begin() + static_cast<ptrdiff_t>(std::min(frame, samples_.size())),

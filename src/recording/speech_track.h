@@ -30,7 +30,4 @@ class SpeechTrack {
     size_t speech_end_ = 0;  // one past the last frame of the word placed last
 };
 
-// The part of a synthesized block from its first audible sample on.
-std::span<const int16_t> SkipLeadingSilence(std::span<const int16_t> speech);
-
 }  // namespace lintora::recording

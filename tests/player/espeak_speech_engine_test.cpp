@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -89,9 +90,17 @@ TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutSoundDevice) {
     QCoreApplication app(argc, argv);
     {
         EspeakSpeechEngine engine;
+        std::atomic<int> told_unreachable{0};
+        engine.SetSoundReachableListener([&](bool reachable) {
+            if (!reachable) ++told_unreachable;
+        });
         SpeakQuicklyAndInBackground(engine);
-        // Let the sound thread handle what was posted before the engine shuts down.
+        // Let the speech thread try the sound output before the engine shuts down.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Told once, not for every silent word.
+        if (EspeakAvailable()) {
+            EXPECT_EQ(told_unreachable.load(), 1);
+        }
     }
     unsetenv("PULSE_SERVER");
 }
