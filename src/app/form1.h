@@ -85,6 +85,8 @@ class Form1 : public QMainWindow,
     void ShowTips();      // "操作指南"
     void ExitProgram();   // "退出"
     void Label3_Click();  // the help link
+    // Whether spoken words reach a sound server; the help line says so while they do not.
+    void SetSoundReachable(bool reachable);
 
     // form1_player.cpp
     void Toolbar1_ButtonClick(int index);  // 1 play, 2 stop, 4 back, 5 forward, 8 help

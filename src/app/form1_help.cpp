@@ -1,5 +1,7 @@
 // The tips dialog and the help link.
+#include "app/click_label.h"
 #include "app/form1.h"
+#include "app/sound_sign.h"
 #include "help/help_page.h"
 #include "help/tips_dialog.h"
 #include "help/tips_marker.h"
@@ -23,6 +25,11 @@ void Form1::ShowTips() {
 
 void Form1::Label3_Click() {
     help::ShowHelpPage(paths_.temp_dir);
+}
+
+void Form1::SetSoundReachable(bool reachable) {
+    label3_->setText(reachable ? kHelpLinkCaption : kNoSoundCaption);
+    label3_->adjustSize();
 }
 
 }  // namespace lintora::app

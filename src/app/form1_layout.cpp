@@ -13,6 +13,7 @@
 #include "app/click_label.h"
 #include "app/fonts.h"
 #include "app/form1.h"
+#include "app/sound_sign.h"
 #include "app/twips.h"
 
 namespace lintora::app {
@@ -174,7 +175,7 @@ void Form1::BuildRecordingRow(QWidget* container) {
     Place(command3_, 6600, 4980, 1260, 375);
     for (QPushButton* button : {command1_, command2_, command3_}) button->setEnabled(false);
 
-    label3_ = new ClickLabel("如果单词不能自动朗读或录制的MP3没有声音，请点此帮助 >>>", container);
+    label3_ = new ClickLabel(kHelpLinkCaption, container);
     label3_->move(Px(2880), Px(5460));
     label3_->adjustSize();
     SetTextColour(label3_, QColor(255, 0, 0));

@@ -22,8 +22,12 @@ void TakeChosenInterval(QTimer& timer, int32_t chosen_ms) {
 
 void Form1::BuildPlayer() {
     step_interval_ms_ = player::kDefaultStepIntervalMs;
-    timer1_.setInterval(step_interval_ms_);
-    timer3_.setInterval(step_interval_ms_);
+    // Precise: a repeating precise timer keeps its steps at start + k × interval, where the
+    // default coarse one may fire 5 % early and lets the error add up over a pass.
+    for (QTimer* step_timer : {&timer1_, &timer3_}) {
+        step_timer->setTimerType(Qt::PreciseTimer);
+        step_timer->setInterval(step_interval_ms_);
+    }
     // Often enough to show every second; a 1 ms refresh would keep a processor core busy.
     timer2_.setInterval(player::kClockRefreshMs);
 
@@ -61,6 +65,8 @@ void Form1::Combo1_Change() {
 void Form1::Timer1_Timer() {
     TakeChosenInterval(timer1_, step_interval_ms_);
     player_->Timer1_Timer();
+    // The clock turns its second with the step rather than up to one refresh later.
+    if (timer2_.isActive()) Timer2_Timer();
 }
 
 void Form1::Timer2_Timer() {

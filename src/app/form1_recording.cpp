@@ -32,6 +32,7 @@ void Form1::BuildRecording() {
     hooks.set_step_timer = [this](bool running) { SetRecordingTimer(running); };
     hooks.start_clock = [this](int64_t) { clock_->Start(); };
     hooks.stop_clock = [this] { clock_->Stop(); };
+    hooks.step_interval = [this] { return player_->step_interval(); };
     pass_ = std::make_unique<recording::RecordingPass>(state_, *this, recorder_, paths_.sys_dir,
                                                        std::move(hooks));
     pass_->SetSpeech(&speech_, synthesizer_);

@@ -7,6 +7,7 @@
 #include "app/app_paths.h"
 #include "app/command_options.h"
 #include "app/form1.h"
+#include "app/sound_sign.h"
 #include "app/startup.h"
 #include "app/window_checks.h"
 #include "player/espeak_speech_engine.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     lintora::player::EspeakSpeechEngine speech;
     auto form1 = lintora::app::RunStartup(paths, speech, &speech,
                                           {.show_tips = !checking && options->play.isEmpty()});
+    lintora::app::ShowSoundStateOn(*form1, speech);
     if (checking) return RunCheck(*options, *form1, since_start);
     if (!options->play.isEmpty()) {
         if (!lintora::app::ClickBankNode(*form1, options->play)) {

@@ -1,8 +1,9 @@
 #include "recording/lrc_text.h"
 
+#include <cstdio>
+
 #include "common/file_replace.h"
 #include "common/text_encoding.h"
-#include "player/study_clock.h"
 
 namespace lintora::recording {
 
@@ -12,7 +13,12 @@ int64_t WholeSeconds(int64_t elapsed_ms) {
 }
 
 std::string StampText(int64_t elapsed_ms) {
-    return player::ClockText(WholeSeconds(elapsed_ms));
+    // Unlike the clock label, the minutes go on past 59: a long recording's lines keep rising.
+    const int64_t seconds = WholeSeconds(elapsed_ms);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld.00", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
 }
 
 void LrcText::Begin(std::string_view clock_text, std::string_view first_word) {

@@ -19,7 +19,8 @@ inline constexpr std::string_view kCrLf = "\r\n";
 inline constexpr int64_t kEarlyStepToleranceMs = 50;
 int64_t WholeSeconds(int64_t elapsed_ms);
 
-// The lyrics time stamp for an elapsed time: the clock text "mm:ss.00" of its whole seconds.
+// The lyrics time stamp for an elapsed time: "mm:ss.00" of its whole seconds, the minutes
+// written in full past 59 ("61:20.00").
 std::string StampText(int64_t elapsed_ms);
 
 // The lyrics text collected while recording (the window's mLrcText), held as UTF-8.  Lines are

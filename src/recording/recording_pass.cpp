@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "player/speed_box.h"
+#include "player/study_clock.h"
 #include "player/word_display.h"
+#include "recording/instant_render.h"
 #include "recording/recording_selection.h"
 
 namespace lintora::recording {
@@ -39,7 +42,13 @@ void RecordingPass::SetSpeech(player::SpeechEngine* engine,
 }
 
 std::string RecordingPass::ClockNow() const {
-    return StampText(clock_() - clock_start_ms_);
+    return player::ClockText(WholeSeconds(clock_() - clock_start_ms_));
+}
+
+int64_t RecordingPass::StepMs() const {
+    const int32_t interval =
+        hooks_.step_interval ? hooks_.step_interval() : player::kDefaultStepIntervalMs;
+    return StepTimeMs(step_, interval);
 }
 
 std::string RecordingPass::CurrentField(std::string_view field) const {
@@ -67,11 +76,11 @@ void RecordingPass::EnableControls() {
 
 void RecordingPass::SpeakWord() {
     const std::string text = view_.Caption(Control::Label5);
-    const int64_t spoken_at = clock_();
     if (engine_ != nullptr) engine_->Speak(text, player::kSpeakFlags);
     if (synthesizer_ != nullptr && !text.empty() && recorder_.is_recording()) {
+        // Placed at the step's own sample, wherever the timer happened to fire.
         const std::vector<int16_t> speech = synthesizer_->Synthesize(text);
-        recorder_.Speak(speech, spoken_at);
+        recorder_.SpeakAtFrame(speech, FrameAtMs(StepMs()));
     }
 }
 
@@ -79,10 +88,9 @@ void RecordingPass::SpeakDefinition() {
     const std::string text = CurrentField(wordbank::kFieldDefinition);
     // An empty definition would only cut the word short.
     if (!speak_definitions_ || text.empty()) return;
-    const int64_t spoken_at = clock_();
     if (engine_ != nullptr) engine_->SpeakDefinition(text);
     if (synthesizer_ != nullptr && recorder_.is_recording()) {
-        recorder_.Speak(synthesizer_->SynthesizeDefinition(text), spoken_at);
+        recorder_.SpeakAtFrame(synthesizer_->SynthesizeDefinition(text), FrameAtMs(StepMs()));
     }
 }
 
@@ -109,8 +117,9 @@ void RecordingPass::Command2_Click() {
     DisableControls();
     player::ShowFirstWord(state_, view_);
 
+    step_ = 0;
     view_.SetCaption(Control::Label4, kClockZero);
-    lrc_.Begin(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
+    lrc_.Begin(StampText(StepMs()), CurrentField(wordbank::kFieldWord));
     NoteSerial();
     first_serial_ = last_serial_;
 
@@ -129,14 +138,15 @@ void RecordingPass::Command2_Click() {
 
 void RecordingPass::Timer3_Timer() {
     if (!recording_) return;
-    // The clock timer may not have ticked since the last second turned over.
-    view_.SetCaption(Control::Label4, ClockNow());
+    ++step_;
+    // The clock shows the second of this step, as the lyrics line does.
+    view_.SetCaption(Control::Label4, player::ClockText(WholeSeconds(StepMs())));
 
     // The phase is the shared flag rather than the definition label, so a word with an empty
     // definition still gets one line and the pass moves on.
     if (!state_.mDefinitionShown) {
         player::RevealDefinition(state_, view_);
-        lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldDefinition));
+        lrc_.Append(StampText(StepMs()), CurrentField(wordbank::kFieldDefinition));
         SpeakDefinition();
         return;
     }
@@ -149,7 +159,7 @@ void RecordingPass::Timer3_Timer() {
     state_.mPosition += 1;
     view_.SetSliderValue(state_.mPosition);
     player::ShowCurrentRecord(state_, view_);
-    lrc_.Append(view_.Caption(Control::Label4), CurrentField(wordbank::kFieldWord));
+    lrc_.Append(StampText(StepMs()), CurrentField(wordbank::kFieldWord));
     NoteSerial();
     SpeakWord();
 }

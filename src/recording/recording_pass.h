@@ -24,6 +24,9 @@ struct RecordingHooks {
     // mClockStart := start_ms (on the pass's clock), then start Timer2.
     std::function<void(int64_t start_ms)> start_clock;
     std::function<void()> stop_clock;  // stop Timer2
+    // The interval of Timer3 in milliseconds (the speed box is locked while recording); the
+    // default pace when empty.
+    std::function<int32_t()> step_interval;
 };
 
 // The recording pass of the main window: the record button (Command2), the recording timer
@@ -31,7 +34,9 @@ struct RecordingHooks {
 // recorder through its command strings, and collects the lyrics text (mLrcText).
 //
 // Each word is spoken twice over: aloud through the speech engine, and as samples from the
-// synthesizer that the recorder mixes in at the moment the word is shown.
+// synthesizer that the recorder mixes in.  Both the lyrics stamps and the mixing position come
+// from the step's place in the pass (step k at k × interval), not from reading a clock, so a
+// recording made in real time has the lyrics and the sound of the instant render.
 class RecordingPass {
   public:
     RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view, SoundRecorder& recorder,
@@ -56,7 +61,7 @@ class RecordingPass {
     const LrcText& lrc() const { return lrc_; }                 // mLrcText
     int64_t clock_start_ms() const { return clock_start_ms_; }  // mClockStart
 
-    // The clock text at this moment: what Label4 shows and the next lyrics line carries.
+    // The clock text at this moment, as Label4 shows it while recording.
     std::string ClockNow() const;
 
     // The tags of the last recording: the bank (`bank`), the serials of its first and last
@@ -70,6 +75,8 @@ class RecordingPass {
     void SpeakDefinition();
     void NoteSerial();
     std::string CurrentField(std::string_view field) const;
+    // Milliseconds from the start of the pass to the step being taken.
+    int64_t StepMs() const;
 
     wordbank::StudyState& state_;
     wordbank::StudyView& view_;
@@ -86,6 +93,7 @@ class RecordingPass {
     int32_t last_serial_ = 0;
     int16_t record_limit_ = 0;
     int64_t clock_start_ms_ = 0;
+    int64_t step_ = 0;  // steps taken since the start; the first word is step 0
     LrcText lrc_;
 };
 

@@ -154,6 +154,11 @@ void SoundRecorder::Speak(std::span<const int16_t> speech, int64_t started_ms) {
     track_.Place(FrameAt(started_ms), speech);
 }
 
+void SoundRecorder::SpeakAtFrame(std::span<const int16_t> speech, size_t frame) {
+    if (!recording_) return;
+    track_.Place(frame, speech);
+}
+
 void StartRecorder(SoundRecorder& recorder, const std::string& sys_dir) {
     recorder.Send(kRecorderCloseAll);
     (void)RemoveFileIfPresent(ScratchWavPath(sys_dir));

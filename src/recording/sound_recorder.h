@@ -47,6 +47,8 @@ class SoundRecorder {
     // (now when not given).  Ignored unless capturing.
     void Speak(std::span<const int16_t> speech);
     void Speak(std::span<const int16_t> speech, int64_t started_ms);
+    // `speech` starts at `frame` of the capture, counted from its first frame.
+    void SpeakAtFrame(std::span<const int16_t> speech, size_t frame);
 
     bool is_open() const { return open_; }
     bool is_recording() const { return recording_; }

@@ -22,8 +22,10 @@ TEST(HelpPageTest, EveryClickWritesThePageAgainAndOpensIt) {
     const QString html = QString::fromUtf8(page.readAll());
     page.close();
     EXPECT_TRUE(html.contains("<title>help</title>"));
-    EXPECT_TRUE(html.contains("espeak-ng"));  // the speech engine to install
-    EXPECT_TRUE(html.contains("录音"));       // and why the recording has sound
+    // The real causes of silence: no sound server (the window's sign), a muted output.
+    EXPECT_TRUE(html.contains("未找到声音设备，单词不会朗读"));
+    EXPECT_TRUE(html.contains("静音"));
+    EXPECT_TRUE(html.contains("录音"));  // and why the recording has sound
 
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));  // spoil it: the next click restores it
     page.write("x");

@@ -23,10 +23,29 @@ TEST(LrcStampTest, ClockTextOfElapsedMilliseconds) {
         {0, "00:00.00"},         {949, "00:00.00"},       {950, "00:01.00"},
         {1960, "00:02.00"},  // a step 40 ms early
         {2000, "00:02.00"},      {2049, "00:02.00"},      {1500, "00:01.00"},
-        {65'000, "01:05.00"},    {3'599'000, "59:59.00"}, {3'600'000, "00:00.00"},  // hours drop
-        {3'725'000, "02:05.00"}, {-5, "00:00.00"},
+        {65'000, "01:05.00"},    {3'599'000, "59:59.00"}, {3'600'000, "60:00.00"},
+        {3'725'000, "62:05.00"}, {6'000'000, "100:00.00"}, {-5, "00:00.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(StampText(c.ms), c.stamp) << c.ms << " ms";
+}
+
+// Past an hour the minutes go on (a player would otherwise jump back to the start).
+TEST(LrcTextTest, ARenderLongerThanAnHourHasRisingStamps) {
+    std::vector<RecordingWord> words;
+    for (int i = 0; i < 1000; ++i) words.push_back({"w" + std::to_string(i), "d"});
+    const std::string text = RenderLrcText(words, 2000) + "\r\n";  // 4000 s
+    std::vector<int64_t> seconds;  // of every timed line, after the four header lines
+    size_t line = 0;
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        if (line++ < 4) continue;
+        const size_t colon = text.find(':', at);
+        seconds.push_back(std::stoll(text.substr(at + 1, colon - at - 1)) * 60 +
+                          std::stoll(text.substr(colon + 1, 2)));
+    }
+    ASSERT_EQ(seconds.size(), 2000u);
+    for (size_t i = 1; i < seconds.size(); ++i) ASSERT_GT(seconds[i], seconds[i - 1]) << i;
+    EXPECT_EQ(seconds.back(), 3998);
+    EXPECT_NE(text.find("\r\n[61:20.00]w920\r\n"), std::string::npos);
 }
 
 TEST(LrcTextTest, OneWordRecordingFileBytesInGbk) {

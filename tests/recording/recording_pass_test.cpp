@@ -56,6 +56,7 @@ class RecordingPassTest : public ::testing::Test {
         hooks.set_step_timer = [this](bool running) { step_timer_ = running; };
         hooks.start_clock = [this](int64_t start) { clock_start_ = start; };
         hooks.stop_clock = [this] { clock_start_ = -1; };
+        hooks.step_interval = [this] { return interval_ms_; };
         pass_ = std::make_unique<RecordingPass>(state_, view_, recorder_, SysDir(), hooks,
                                                 clock_.Function());
         pass_->SetSpeech(&spoken_, &tone_);
@@ -78,6 +79,7 @@ class RecordingPassTest : public ::testing::Test {
 
     // Fires Timer3 every `interval_ms` (shifted by `jitter_ms` per step) until it is stopped.
     int RunToEnd(int interval_ms, std::function<int(int)> jitter_ms = nullptr) {
+        interval_ms_ = interval_ms;
         const int64_t start = clock_.now_ms;
         int steps = 0;
         while (step_timer_ && steps < 1000) {
@@ -101,6 +103,7 @@ class RecordingPassTest : public ::testing::Test {
     int apply_range_calls_ = 0;
     int stop_playback_calls_ = 0;
     bool step_timer_ = false;
+    int32_t interval_ms_ = 2000;  // the speed box's pace
     int64_t clock_start_ = -1;
     std::unique_ptr<RecordingPass> pass_;
 };
@@ -283,6 +286,16 @@ TEST_F(RecordingPassTest, TimerJitterGivesTheSameLyricsAsTheInstantRender) {
     // Steps fire up to 40 ms early or 300 ms late, as a busy window's timer may.
     RunToEnd(1500, [](int step) { return step % 3 == 0 ? -40 : (step % 3 == 1 ? 300 : 0); });
     EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 1500));
+    // And each word sounds at its step's own sample, not where the late or early tick fell.
+    WavAudio wav;
+    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    for (size_t k = 0; k < 10; ++k) {
+        const size_t step = k * 2 * 1500 * 22050 / 1000;
+        EXPECT_EQ(testing::SoundOnset(wav.samples, step, step + 1000), step) << k;
+        if (k > 0) {
+            EXPECT_EQ(testing::Rms(wav.samples, step - 1000, step), 0.0) << k;
+        }
+    }
 }
 
 TEST_F(RecordingPassTest, StopEarlyKeepsWhatWasRecorded) {
