@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace lintora {
 namespace {
 
 // A server that has not answered by then counts as absent; the next Play asks again.
-constexpr pa_usec_t kConnectTimeoutUsec = 2'000'000;
+constexpr pa_usec_t kAnswerTimeoutUsec = 2'000'000;
 // Asked of the server for each stream: short, so a word starts sounding soon after it is handed
 // over and a cut-off word stops at once.
 constexpr pa_usec_t kStreamLatencyUsec = 30'000;
@@ -36,10 +37,12 @@ struct SoundServerOutput::Impl {
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     Utterance* utterance = nullptr;  // owned; belongs to `stream`
-    bool connect_timed_out = false;
+    bool timed_out = false;
     std::atomic<bool> reachable{true};
 
     bool Connect();
+    // Waits on the loop until `done` holds or the server has not answered in time.
+    bool WaitUntil(const std::function<bool()>& done);
     void DropContext();
     void EndStream();
     bool StartStream(std::span<const int16_t> samples);
@@ -69,6 +72,7 @@ void SoundServerOutput::Impl::OnWritable(pa_stream* stream, size_t bytes, void* 
 void SoundServerOutput::Impl::EndStream() {
     if (stream != nullptr) {
         pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_disconnect(stream);  // drops what the server still holds of it
         pa_stream_unref(stream);
         stream = nullptr;
@@ -102,26 +106,27 @@ bool SoundServerOutput::Impl::Connect() {
         DropContext();
         return false;
     }
-    connect_timed_out = false;
+    const bool ready = WaitUntil([this] {
+        const pa_context_state_t state = pa_context_get_state(context);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    }) && pa_context_get_state(context) == PA_CONTEXT_READY;
+    if (!ready) DropContext();
+    return ready;
+}
+
+bool SoundServerOutput::Impl::WaitUntil(const std::function<bool()>& done) {
+    timed_out = false;
     pa_time_event* deadline = pa_context_rttime_new(
-        context, pa_rtclock_now() + kConnectTimeoutUsec,
+        context, pa_rtclock_now() + kAnswerTimeoutUsec,
         [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
             auto* self = static_cast<Impl*>(data);
-            self->connect_timed_out = true;
+            self->timed_out = true;
             SignalLoop(self->loop);
         },
         this);
-    pa_context_state_t state = pa_context_get_state(context);
-    while (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) && !connect_timed_out) {
-        pa_threaded_mainloop_wait(loop);
-        state = pa_context_get_state(context);
-    }
+    while (!done() && !timed_out) pa_threaded_mainloop_wait(loop);
     if (deadline != nullptr) pa_threaded_mainloop_get_api(loop)->time_free(deadline);
-    if (state != PA_CONTEXT_READY) {
-        DropContext();
-        return false;
-    }
-    return true;
+    return done();
 }
 
 bool SoundServerOutput::Impl::StartStream(std::span<const int16_t> samples) {
@@ -137,12 +142,21 @@ bool SoundServerOutput::Impl::StartStream(std::span<const int16_t> samples) {
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                   nullptr) < 0) {
-        EndStream();
-        return false;
-    }
-    return true;
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* data) { SignalLoop(static_cast<pa_threaded_mainloop*>(data)); },
+        loop);
+    // One round trip: a server without any output device refuses the stream, and then the
+    // word is not heard either.
+    const bool ready =
+        pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                   nullptr) == 0 &&
+        WaitUntil([this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        }) &&
+        pa_stream_get_state(stream) == PA_STREAM_READY;
+    if (!ready) EndStream();
+    return ready;
 }
 
 SoundServerOutput::SoundServerOutput(int sample_rate, std::string application_name)

@@ -107,6 +107,14 @@ TEST_F(SoundOutputTest, AServerRestartCostsOnlyTheWordsWhileItIsGone) {
     EXPECT_TRUE(out.reachable());
 }
 
+TEST(SoundOutputWithoutServerTest, AServerWithoutOutputDeviceCountsAsNoSound) {
+    PrivateSoundServer server;
+    if (!server.Start(/*output=*/false)) GTEST_SKIP() << "pulseaudio cannot start here";
+    SoundOutput out;
+    EXPECT_FALSE(out.Play(Burst()));
+    EXPECT_FALSE(out.reachable());
+}
+
 TEST(SoundOutputWithoutServerTest, StaysSilentAndSaysSoWithoutWaiting) {
     PrivateSoundServer nowhere;  // never started: its address leads nowhere
     setenv("PULSE_SERVER", nowhere.server_address().c_str(), 1);

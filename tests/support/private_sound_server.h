@@ -83,7 +83,8 @@ class PrivateSoundServer {
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
     // Starts the server (again) and waits until it answers; false when it cannot start here.
-    bool Start() {
+    // Without `output` the server has no sink at all, like a machine without a sound device.
+    bool Start(bool output = true) {
         if (dir_.empty()) return false;
         Kill();
         // The server keeps its state and runtime files in the private folder.
@@ -91,7 +92,7 @@ class PrivateSoundServer {
         std::filesystem::create_directories(runtime);
         std::filesystem::create_directories(dir_ + "/home");
         setenv("PULSE_SERVER", ("unix:" + socket_path()).c_str(), 1);
-        const std::vector<std::string> argv = {
+        std::vector<std::string> argv = {
             "env",
             "HOME=" + dir_ + "/home",
             "XDG_RUNTIME_DIR=" + runtime,
@@ -108,10 +109,13 @@ class PrivateSoundServer {
             "--log-target=stderr",
             "-L",
             "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path(),
-            // No rewinds: what the monitor records then lies on the real time line.
-            "-L",
-            std::string("module-null-sink sink_name=") + kTestSinkName + " norewinds=1",
         };
+        if (output) {
+            // No rewinds: what the monitor records then lies on the real time line.
+            argv.push_back("-L");
+            argv.push_back(std::string("module-null-sink sink_name=") + kTestSinkName +
+                           " norewinds=1");
+        }
         pid_ = SpawnProcess(argv, -1, dir_ + "/server.log");
         if (pid_ < 0) return false;
         for (int i = 0; i < 250; ++i) {
