@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Build and run time: compiler, Qt 6, speech (espeak-ng, Flite voices, soxr resampling), sound
 # (PulseAudio client), MP3 and its tags, JPEG, SQLite, GoogleTest.
 PACKAGES := cmake g++ make pkg-config \
-	qt6-base-dev qt6-svg-dev qt6-multimedia-dev libqt6svg6 \
+	qt6-base-dev qt6-svg-dev libqt6svg6 \
 	libespeak-ng-dev espeak-ng-data flite1-dev libsoxr-dev libmp3lame-dev libtag1-dev \
 	libturbojpeg0-dev libpulse-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
