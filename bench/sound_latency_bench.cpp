@@ -1,6 +1,9 @@
 // From a word being shown (the speak call) to its first audible sample at the monitor of a
 // PulseAudio null sink that the benchmark starts itself: synthesis, the sound server and the
-// sink together.  Also counts the words heard.  Skipped where pulseaudio cannot start.
+// sink together.  The time measured is when that sample reached the benchmark through parec, so
+// the recorder's own latency is included; `played_ms` estimates when the sink played it from
+// the monitor's sample clock.  Also counts the words heard.  Skipped where pulseaudio cannot
+// start.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +48,7 @@ void BM_WordShownToFirstAudibleSample(benchmark::State& state) {
     engine.SetSpeed(lintora::player::kStartSpeed);
 
     std::vector<double> latencies;
+    std::vector<double> played;
     size_t word = 0;
     int heard = 0;
     for (auto _ : state) {
@@ -59,14 +63,19 @@ void BM_WordShownToFirstAudibleSample(benchmark::State& state) {
             continue;
         }
         ++heard;
-        const std::chrono::duration<double> latency = monitor.TimeOf(onsets.front()) - shown;
+        const std::chrono::duration<double> latency = monitor.ArrivalOf(onsets.front()) - shown;
         latencies.push_back(latency.count() * 1000.0);
+        played.push_back(std::chrono::duration<double, std::milli>(
+                             monitor.TimeOf(onsets.front()) - shown)
+                             .count());
         state.SetIterationTime(std::max(0.0, latency.count()));
     }
     std::sort(latencies.begin(), latencies.end());
+    std::sort(played.begin(), played.end());
     if (!latencies.empty()) {
         state.counters["median_ms"] = latencies[latencies.size() / 2];
         state.counters["max_ms"] = latencies.back();
+        state.counters["played_ms"] = played[played.size() / 2];
     }
     state.counters["heard"] = heard;
     state.counters["spoken"] = static_cast<double>(word);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -217,6 +218,16 @@ class MonitorRecording {
         return origin_ + std::chrono::microseconds(static_cast<int64_t>(frame) * 1'000'000 / kRate);
     }
 
+    // When frame `frame` reached this process: later than it was played by the recorder's own
+    // latency, so an upper bound of that moment.
+    SteadyTime ArrivalOf(size_t frame) const {
+        std::lock_guard lock(mutex_);
+        for (const auto& [end, arrived] : arrivals_) {
+            if (end > frame) return arrived;
+        }
+        return SteadyTime::max();
+    }
+
     // Onsets of sound: frames whose level exceeds `level` after at least `gap_ms` below it.
     std::vector<size_t> OnsetFrames(int level = 300, int gap_ms = 120, size_t from = 0) const {
         std::lock_guard lock(mutex_);
@@ -269,6 +280,7 @@ class MonitorRecording {
                 arrived - std::chrono::microseconds(static_cast<int64_t>(samples_.size()) *
                                                     1'000'000 / kRate);
             if (!have_origin_ || origin < origin_) origin_ = origin;
+            arrivals_.emplace_back(samples_.size(), arrived);
             have_origin_ = true;
         }
     }
@@ -279,6 +291,7 @@ class MonitorRecording {
     std::thread reader_;
     mutable std::mutex mutex_;
     std::vector<int16_t> samples_;
+    std::vector<std::pair<size_t, SteadyTime>> arrivals_;  // frames read so far, and when
     SteadyTime origin_{};
     bool have_origin_ = false;
 };
