@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,9 +59,26 @@ struct FirstSamples {
     }
 };
 
-void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
+// The first-samples listener holds the speech thread until every Speak call has returned, so a
+// Speak that waited for synthesis would sit out the gate's timeout.  No tight time limit: a
+// loaded machine must not make this fail.  Shared, because the speech thread may still call a
+// listener it copied after the test has moved on.
+struct SpeechGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
     FirstSamples first;
-    engine.SetFirstSamplesListener([&first] { first.Notify(); });
+};
+
+void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
+    auto gate = std::make_shared<SpeechGate>();
+    engine.SetFirstSamplesListener([gate] {
+        {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->open; });
+        }
+        gate->first.Notify();
+    });
     engine.Register(kRegisterText, kRegisterText);
     engine.SetSpeed(kStartSpeed);
     const auto start = std::chrono::steady_clock::now();
@@ -68,10 +86,15 @@ void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
         engine.Speak(word, kSpeakFlags);
     }
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(20)) << "speak must not wait for synthesis";
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->open = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_LT(took, std::chrono::seconds(4)) << "speak must not wait for synthesis";
     if (EspeakAvailable()) {
         // Earlier words may be cut off, but the last one is always synthesized.
-        EXPECT_TRUE(first.WaitFor(1));
+        EXPECT_TRUE(gate->first.WaitFor(1));
     }
     engine.SetFirstSamplesListener({});
 }
