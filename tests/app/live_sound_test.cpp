@@ -7,6 +7,8 @@
 #include <chrono>
 
 #include "app/sound_sign.h"
+#include "player/study_player.h"
+#include "player/voice_catalog.h"
 #include "support/private_sound_server.h"
 #include "wired_window_fixture.h"
 
@@ -156,6 +158,38 @@ TEST_F(LiveSoundTest, WithoutASoundServerTheWindowSaysSoUntilSoundWorks) {
     EXPECT_TRUE(RunUntil([&] { return form->Label(3)->text() == kHelpLinkCaption; }, 3000));
     Wait(800);
     EXPECT_EQ(monitor.Onsets(kLevel, kWordGapMs).size(), 1u);
+}
+
+// The chosen voice reads the words aloud, and with 朗读释义 the revealed definition is heard in
+// Mandarin: each sounds as long as that voice makes it.
+TEST_F(LiveSoundTest, TheChosenVoiceAndTheDefinitionsAreHeard) {
+    const player::VoiceInfo* flite = player::FindVoice("flite-slt");
+    if (flite == nullptr || !player::VoiceAvailable(*flite) ||
+        !player::VoiceAvailable(player::DefinitionVoice())) {
+        GTEST_SKIP() << "voices not installed";
+    }
+    AddStoredBank("daily", "fruit", StoredWords(2));
+    MonitorRecording monitor(server_);
+    ASSERT_TRUE(monitor.Start());
+    auto form = MakeSpeakingWindow();
+    form->ChooseVoice("flite-slt");
+    form->SetSpeakDefinitions(true);
+    const double word_ms = 1000.0 * static_cast<double>(synthesizer_.Synthesize("apple").size()) /
+                           player::kSpeechSampleRate;
+    const double definition_ms =
+        1000.0 * static_cast<double>(synthesizer_.SynthesizeDefinition("n. 苹果").size()) /
+        player::kSpeechSampleRate;
+    const size_t before_word = monitor.frames();
+    OpenBank(*form, "daily", "fruit");  // speaks apple
+    Wait(1500);
+    // The heard word lies within the synthesized one (its quiet ends fall below the level).
+    EXPECT_GT(monitor.LoudMs(before_word, kLevel), 0.5 * word_ms);
+    EXPECT_LT(monitor.LoudMs(before_word, kLevel), word_ms + 50);
+    const size_t before_definition = monitor.frames();
+    form->Toolbar1_ButtonClick(player::kButtonForward);  // reveals and reads the definition
+    Wait(2500);
+    EXPECT_GT(monitor.LoudMs(before_definition, kLevel), 0.5 * definition_ms);
+    EXPECT_LT(monitor.LoudMs(before_definition, kLevel), definition_ms + 50);
 }
 
 }  // namespace
