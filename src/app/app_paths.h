@@ -6,6 +6,10 @@
 
 namespace lintora::app {
 
+// The sub-folder of the word folder for the learner's own banks: start-up creates it with a
+// new word folder, and banks imported in the window are written there.
+inline constexpr char kNewBanksFolder[] = "新增词库";
+
 // The folders the program works in.
 struct AppPaths {
     std::string program_dir;  // the executable's folder, no trailing separator

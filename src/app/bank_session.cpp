@@ -1,5 +1,6 @@
 #include "app/bank_session.h"
 
+#include "common/error_text.h"
 #include "player/word_display.h"
 #include "wordbank/range_rules.h"
 #include "wordbank/word_bank_file.h"
@@ -10,6 +11,7 @@ using wordbank::Control;
 
 namespace {
 constexpr char kRangeError[] = "选词范围错误!";
+constexpr char kCannotOpenBank[] = "无法打开词库：";
 }  // namespace
 
 BankSession::BankSession(wordbank::StudyState& state, wordbank::StudyView& view,
@@ -46,9 +48,12 @@ void BankSession::OpenWholeBank(const std::string& path) {
     (void)wordbank::WriteMarker(state_.mBankFile, wordbank::kMarkerOpen);
     state_.gConnString = wordbank::ConnectionString(path);
     state_.gQuery = wordbank::WholeBankQuery();
-    if (state_.gWordSet.Open(state_.gQuery, state_.gConnString).ok()) {
-        state_.mWordCount = state_.gWordSet.RecordCount();
-    }
+    const Status opened = state_.gWordSet.Open(state_.gQuery, state_.gConnString);
+    // A bank that cannot be opened leaves an empty selection, not the counts of the bank before
+    // it: nothing to play, a range of "1 至 0".  The learner is told why, without having to
+    // dismiss a box before going on.
+    state_.mWordCount = opened.ok() ? state_.gWordSet.RecordCount() : 0;
+    if (!opened.ok()) view_.ShowNotice(kCannotOpenBank + ErrorTextForLearner(opened));
 }
 
 void BankSession::OpenBank(const BankRef& bank) {

@@ -28,8 +28,8 @@ struct SessionHooks {
 
 // The bank switching, range and new-word rules of the main window, over the shared state and
 // the abstract view, so tests drive them without widgets.  Every step ignores its own failure
-// and the sequence goes on: a bank that cannot be opened leaves the display empty, never an
-// error box.
+// and the sequence goes on: a bank that cannot be opened leaves an empty selection and display,
+// and a notice that does not wait for the learner says why.
 class BankSession {
   public:
     BankSession(wordbank::StudyState& state, wordbank::StudyView& view, std::string program_dir,

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -43,11 +44,14 @@ Form1::Form1(AppPaths paths, player::SpeechEngine& speech, player::SpeechSynthes
     BuildPlayer();
     BuildRecording();
     ApplySpeechSettings();
+    BuildKeys();
 }
 
 Form1::~Form1() = default;
 
 void Form1::Load() {
+    // The fixed size comes from the layout; it must be in force before the window is centred.
+    if (layout()) layout()->activate();
     CentreOnScreen();
     ApplyDisplayFonts();
     if (!IsDirectory(paths_.WordDir())) {
@@ -56,6 +60,7 @@ void Form1::Load() {
         return;
     }
     BuildBankTree();
+    RestoreState();
 }
 
 void Form1::CentreOnScreen() {
@@ -132,7 +137,8 @@ void Form1::SetCaption(Control control, const std::string& text) {
             PlaceClosingBracket();
             break;
         case Control::Label7:
-            label7_->setText(caption);
+            definition_text_ = text;
+            ShowDefinition();
             break;
         case Control::Label8:
             label8_->setText(caption);
@@ -178,7 +184,7 @@ std::string Form1::Caption(Control control) const {
         case Control::Label6:
             return phonetic_codes_;
         case Control::Label7:
-            return label7_->text().toStdString();
+            return definition_text_;
         case Control::Label8:
             return label8_->text().toStdString();
         case Control::Label9:
@@ -295,12 +301,14 @@ void Form1::SetSliderMinimum(int32_t value) {
 void Form1::SetSliderMaximum(int32_t value) {
     s1_->setMaximum(value);
 }
-void Form1::SetSliderValue(int32_t value) {
-    s1_->setValue(value);
-}
+
 
 void Form1::ShowMessage(const std::string& text) {
     ShowPrompt(this, QString::fromStdString(text));
+}
+
+void Form1::ShowNotice(const std::string& text) {
+    ShowNoticePrompt(this, QString::fromStdString(text));
 }
 
 }  // namespace lintora::app

@@ -72,7 +72,7 @@ class Form1 : public QMainWindow,
     ~Form1() override;
 
     // The window's load: centre on the screen, check the word folder (creating it after a
-    // message when missing) and fill the bank tree.
+    // message when missing), fill the bank tree and take up what the last run left.
     void Load();
 
     // Opens the tips dialog modeless, or brings it forward when it is open already.
@@ -117,6 +117,8 @@ class Form1 : public QMainWindow,
     void MakeWordCards();  // "制作单词卡片"
     void SaveWordList();   // "生成单词文本"
     void ExportKvtml();    // "导出为 KVTML…": the whole open bank
+    // form1_import.cpp
+    void ImportWordList();  // "导入词表…"
 
     // The dialogs the window asks through, answered by tests instead of a learner.  An empty
     // function leaves the real dialog in place.
@@ -128,7 +130,14 @@ class Form1 : public QMainWindow,
         // The filter the learner leaves selected in that dialog; the first one when empty.
         std::function<std::string(const std::string& filters)> save_filter;
         std::function<bool(const std::string& question)> yes_no;
-        std::function<std::string(QWidget* owner)> choose_folder;  // the card dialog's "浏览"
+        // An open-file dialog with this filter; nothing when cancelled.
+        std::function<std::optional<std::string>(const std::string& filter)> open_path;
+        // A line of text asked for, offered as `suggested`; nothing when cancelled.
+        std::function<std::optional<std::string>(const std::string& question,
+                                                 const std::string& suggested)>
+            ask_text;
+        // The card dialog's "浏览", opening at `start`.
+        std::function<std::string(QWidget* owner, const std::string& start)> choose_folder;
     };
     void SetDialogHooksForTesting(DialogHooks hooks) { dialog_hooks_ = std::move(hooks); }
 
@@ -144,6 +153,7 @@ class Form1 : public QMainWindow,
     void SetSliderMaximum(int32_t value) override;
     void SetSliderValue(int32_t value) override;
     void ShowMessage(const std::string& text) override;
+    void ShowNotice(const std::string& text) override;
 
     // StudyTimers: Timer1 (playback step) and Timer2 (clock refresh).
     void SetTimerEnabled(player::StudyTimers::Timer timer, bool enabled) override;
@@ -181,8 +191,13 @@ class Form1 : public QMainWindow,
     QWidget* Line1() const { return line1_; }
     QTimer& Timer(int number);  // 1 to 4
 
+    // Says the word on display again (the key R, a click on the word).
+    void SayWordAgain();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The widget or action behind a control, for enabling and showing it.
@@ -208,11 +223,23 @@ class Form1 : public QMainWindow,
     // form1_tree.cpp
     void BuildBankTree();
     std::optional<BankRef> SelectedBank() const;
+    // The bank node FOLDER/BANK by the names' bytes; null when the tree has none.
+    QTreeWidgetItem* FindBankNode(const std::string& folder, const std::string& bank) const;
+    // Clicks that node as the learner would, its folder opened.
+    void OpenBankNode(const std::string& folder, const std::string& bank);
+    // form1_remember.cpp
+    void RememberState() const;
+    void RestoreState();
+    // form1_import.cpp
+    void RefreshBankTree();
+    std::optional<std::string> AskOpenFile(const std::string& filter);
+    std::optional<std::string> AskText(const std::string& question, const std::string& suggested);
     // form1_range.cpp
     void WireRangeControls();
     // form1_display.cpp
     void PlaceClosingBracket();
     void ApplyDisplayFonts();
+    void ShowDefinition();  // definition_text_ fitted into Label7
     // form1_exit.cpp
     void RunCleanupOnce();
     void CentreOnScreen();
@@ -220,9 +247,16 @@ class Form1 : public QMainWindow,
     void BuildPlayer();
     void SetRecordingTimer(bool running);
     void RefreshStepTimer(QTimer& timer, bool enabled);
+    // form1_keys.cpp
+    void BuildKeys();
+    void S1_Moved(int value);
     // form1_recording.cpp
     void BuildRecording();
     void StopRecorderForBankSwitch();
+    // A recording running, or one made in this session whose scratch WAV no save has taken.
+    bool HasUnsavedRecording() const;
+    // True when nothing would be lost, or the learner agrees to throw the recording away.
+    bool ConfirmDiscardRecording();
     // `filter` may list several filters separated by ";;"; `chosen_filter` gets the one selected.
     std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& folder,
                                            std::string* chosen_filter = nullptr);
@@ -246,10 +280,13 @@ class Form1 : public QMainWindow,
     bool timer3_enabled_ = false;
     int32_t step_interval_ms_ = 0;
     std::string phonetic_codes_;  // Label6 as stored; the label shows it as IPA
+    std::string definition_text_;  // Label7 whole; the label may show it smaller or cut
     // The node last clicked: the range is applied to its bank.  Moving through the tree with
     // the keys opens nothing, so the tree's current item may be a bank that is not open.
     QTreeWidgetItem* clicked_node_ = nullptr;
+    std::optional<BankRef> open_bank_;  // the bank last opened from the tree
     bool cleaned_up_ = false;
+    bool take_made_ = false;  // a recording was started in this session
 
     QFrame* frame1_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
@@ -257,7 +294,7 @@ class Form1 : public QMainWindow,
     QTreeWidget* t1_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* picture1_ = nullptr;
-    QLabel* label5_ = nullptr;
+    ClickLabel* label5_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* label7_ = nullptr;
     QLabel* label8_ = nullptr;

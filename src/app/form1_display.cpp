@@ -2,6 +2,8 @@
 #include <QFont>
 #include <QLabel>
 
+#include "app/click_label.h"
+#include "app/fit_text.h"
 #include "app/fonts.h"
 #include "app/form1.h"
 #include "app/twips.h"
@@ -11,6 +13,10 @@ namespace {
 
 // The gap between the phonetic and its closing bracket, whatever the phonetic's length.
 constexpr int kBracketGapTwips = 30;
+
+// The definition's design font, and the smallest size still comfortable to read in it.
+constexpr double kDefinitionPoints = 10.5;
+constexpr int kDefinitionMinimumPixels = 11;
 
 QFont DesignFont(const QString& family, double points, bool bold) {
     QFont font(family);
@@ -26,10 +32,24 @@ void Form1::ApplyDisplayFonts() {
     label5_->setFont(DesignFont(chinese, 21.75, true));
     label8_->setFont(DesignFont(chinese, 14.25, true));
     label9_->setFont(DesignFont(chinese, 14.25, true));
-    label7_->setFont(DesignFont(chinese, 10.5, false));
+    label7_->setFont(DesignFont(chinese, kDefinitionPoints, false));
     label4_->setFont(DesignFont(chinese, 12, false));
     // The stored codes are shown converted to IPA, in a font that has those glyphs.
     label6_->setFont(DesignFont(PhoneticFontFamily(), 14.25, false));
+}
+
+void Form1::ShowDefinition() {
+    // The label keeps its design size: a long definition is shown smaller, and cut with "…" only
+    // when even the smallest size cannot hold it, never cut through a line.
+    const QFont design = DesignFont(ChineseFontFamily(), kDefinitionPoints, false);
+    const FittedText fitted =
+        FitWrappedText(QString::fromStdString(definition_text_), design,
+                       label7_->contentsRect().size(), kDefinitionMinimumPixels);
+    label7_->setFont(fitted.font);
+    label7_->setText(fitted.text);
+    label7_->setToolTip(fitted.text == QString::fromStdString(definition_text_)
+                            ? QString()
+                            : QString::fromStdString(definition_text_));
 }
 
 void Form1::PlaceClosingBracket() {

@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "cards/dialog/form2.h"
+#include "common/error_text.h"
 #include "export/word_list_file.h"
 #include "common/file_attributes.h"
 #include "recording/save_recording.h"
@@ -14,6 +15,7 @@ namespace lintora::app {
 namespace {
 constexpr char kTextFilter[] = "txt(*.txt)";
 constexpr char kKvtmlFilter[] = "KVTML(*.kvtml)";
+constexpr char kWordListNotSaved[] = "无法保存单词文本：";
 }  // namespace
 
 void Form1::MakeWordCards() {
@@ -34,10 +36,11 @@ void Form1::SaveWordList() {
     SetBusy(true);
     // Other timers keep running meanwhile; the export walks the selection by its own index, so
     // a playback step cannot make it skip or repeat a word.  A file that cannot be written
-    // leaves no file and no message.
-    (void)exporting::SaveWordList(state_, *this, *chosen,
-                                  [] { QCoreApplication::processEvents(); });
+    // leaves no file, and the learner is told why.
+    const Status saved = exporting::SaveWordList(state_, *this, *chosen,
+                                                 [] { QCoreApplication::processEvents(); });
     SetBusy(false);
+    if (!saved.ok()) ShowMessage(kWordListNotSaved + ErrorTextForLearner(saved));
 }
 
 void Form1::ExportKvtml() {
@@ -53,7 +56,7 @@ void Form1::ExportKvtml() {
     SetBusy(true);
     const Status written = wordbank::ExportBankToList(state_.mBankFile, path);
     SetBusy(false);
-    if (!written.ok()) ShowMessage("导出 KVTML 失败：" + written.message());
+    if (!written.ok()) ShowMessage("导出 KVTML 失败：" + ErrorTextForLearner(written));
 }
 
 }  // namespace lintora::app

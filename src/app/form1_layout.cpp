@@ -101,7 +101,9 @@ void Form1::BuildDisplayPanel(QWidget* container) {
     picture1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture1_->setPixmap(ArtPixmap("panel", QSize(480, 320)));  // larger than the box: clipped
 
-    label5_ = AutoLabel(picture1_, "", 540, 480);
+    label5_ = new ClickLabel(picture1_);  // a click on the word says it again
+    label5_->move(Px(540), Px(480));
+    label5_->adjustSize();
     SetTextColour(label5_, QColor(255, 255, 0));
     label8_ = AutoLabel(picture1_, "", 540, 1080);
     SetTextColour(label8_, Qt::white);

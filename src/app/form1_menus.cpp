@@ -52,6 +52,10 @@ void Form1::BuildMenus() {
     menu_review_mp3_ = file->addAction("今日复习 MP3");
     connect(menu_review_mp3_, &QAction::triggered, this, &Form1::ReviewMp3);
     file->addSeparator();
+    // A word list of the learner's own, made into a bank of the folder "新增词库".
+    QAction* import = file->addAction("导入词表…");
+    connect(import, &QAction::triggered, this, &Form1::ImportWordList);
+    file->addSeparator();
     QAction* download = file->addAction("词库下载");
     download->setShortcut(QKeySequence("Ctrl+W"));
     connect(download, &QAction::triggered, this, [] { help::OpenDownloadPage(); });

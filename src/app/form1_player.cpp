@@ -1,6 +1,7 @@
 // The study player in the window: toolbar, speed box, the playback and clock timers.
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "app/form1.h"
 #include "help/web_links.h"
@@ -45,7 +46,17 @@ void Form1::BuildPlayer() {
     }
     connect(combo1_, &QComboBox::activated, this,
             [this](int item) { Combo1_Click(combo1_->itemText(item).toStdString()); });
-    connect(combo1_, &QComboBox::editTextChanged, this, [this] { Combo1_Change(); });
+    // A typed speed applies when the learner presses Enter or leaves the box: applied at every
+    // keystroke, "1.5" would pass through "1." and "2.25" through "2.2".  A text that is a list
+    // item applies as the pick it is.
+    connect(combo1_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString typed = combo1_->currentText();
+        if (combo1_->findText(typed, Qt::MatchExactly) >= 0) {
+            Combo1_Click(typed.toStdString());
+        } else {
+            Combo1_Change();
+        }
+    });
     connect(&timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(&timer2_, &QTimer::timeout, this, &Form1::Timer2_Timer);
 }

@@ -23,9 +23,8 @@ void Form1::WireRangeControls() {
     // Every change of the mark is written, also when the display sets it for a new word.
     connect(check2_, &QCheckBox::toggled, this, [this] { session_->MarkNewWord(); });
 
-    // The tree is expanded and collapsed by clicks only, so that a click toggles a folder once.
+    // A click on a node toggles it once: a double click adds no second toggle.
     t1_->setHeaderHidden(true);
-    t1_->setItemsExpandable(false);
     t1_->setExpandsOnDoubleClick(false);
     t1_->setIconSize(QSize(16, 16));
     connect(t1_, &QTreeWidget::itemClicked, this,

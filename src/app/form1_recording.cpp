@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/prompt.h"
+#include "common/file_attributes.h"
 #include "player/study_clock.h"
 #include "player/study_player.h"
 #include "recording/recording_pass.h"
@@ -21,6 +22,7 @@ constexpr char kMp3Filter[] = "mp3(*.mp3)";
 // The same files with the lyrics in UTF-8 instead of GBK.
 constexpr char kMp3Utf8LyricsFilter[] = "mp3，歌词 UTF-8(*.mp3)";
 constexpr char kSaveTitle[] = "保存";
+constexpr char kDiscardQuestion[] = "录音尚未保存，要放弃它吗？";
 }  // namespace
 
 void Form1::BuildRecording() {
@@ -44,8 +46,22 @@ void Form1::BuildRecording() {
     connect(&timer3_, &QTimer::timeout, this, &Form1::Timer3_Timer);
 }
 
+bool Form1::HasUnsavedRecording() const {
+    if (pass_->recording()) return true;
+    // A take of this session that no save has taken away yet; a save under way keeps its own.
+    return take_made_ && !saver_->busy() &&
+           FileExists(recording::ScratchWavPath(paths_.sys_dir));
+}
+
+bool Form1::ConfirmDiscardRecording() {
+    return !HasUnsavedRecording() || AskYesNo(kDiscardQuestion);
+}
+
 void Form1::Command2_Click() {
+    // A new recording starts by deleting the last one.
+    if (!ConfirmDiscardRecording()) return;
     pass_->Command2_Click();
+    if (pass_->recording()) take_made_ = true;
 }
 
 void Form1::Timer3_Timer() {
@@ -61,6 +77,18 @@ void Form1::Command3_Click() {
 }
 
 void Form1::QuickMp3() {
+    if (saver_->busy()) {
+        ShowMessage(std::string(recording::kBusySavingText));
+        return;
+    }
+    // A pending range is applied first; the end box then shows the last word rendered.  If no
+    // render starts, that box goes back to what the learner had.
+    if (state_.mRangeChanged) {
+        ApplyRange();
+        state_.mRangeChanged = false;
+    }
+    const std::string range_end = Caption(Control::Text2);
+    const bool range_changed = state_.mRangeChanged;
     std::vector<recording::RecordingWord> words;
     if (!recording::CollectRecordingWords(
              state_, *this, [this] { ApplyRange(); }, &words)
@@ -69,11 +97,16 @@ void Form1::QuickMp3() {
     }
     // At the interval 0 a pass never steps, so there is no recording to render either.
     const int32_t interval = player_->step_interval();
-    if (interval <= 0) return;
-    recording::RenderOptions options;
-    options.bank = BankName();
-    options.speak_definitions = speech_settings_.speak_definitions;
-    saver_->QuickRender(std::move(words), interval, synthesizer_, std::move(options));
+    if (interval > 0) {
+        recording::RenderOptions options;
+        options.bank = BankName();
+        options.speak_definitions = speech_settings_.speak_definitions;
+        if (saver_->QuickRender(std::move(words), interval, synthesizer_, std::move(options))) {
+            return;
+        }
+    }
+    SetCaption(Control::Text2, range_end);
+    state_.mRangeChanged = range_changed;
 }
 
 std::string Form1::BankName() const {

@@ -21,6 +21,17 @@ void ShowPrompt(QWidget* owner, const QString& text) {
     box.exec();
 }
 
+void ShowNoticePrompt(QWidget* owner, const QString& text) {
+    if (PromptHook()) {
+        PromptHook()(text);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, kPromptTitle, text, QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void SetPromptHookForTesting(std::function<void(const QString&)> hook) {
     PromptHook() = std::move(hook);
 }

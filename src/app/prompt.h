@@ -14,8 +14,11 @@ inline constexpr char kPromptTitle[] = "提示";
 // before (and apart from) any window of the program.
 void ShowPrompt(QWidget* owner, const QString& text);
 
-// Tests replace the box (which would wait for a click) by a recorder of its texts; an empty
-// hook restores the box.
+// The same box shown without waiting: the caller goes on, the box closes on its OK.
+void ShowNoticePrompt(QWidget* owner, const QString& text);
+
+// Tests replace the boxes (which would wait for a click) by a recorder of their texts; an
+// empty hook restores the boxes.
 void SetPromptHookForTesting(std::function<void(const QString&)> hook);
 
 }  // namespace lintora::app

@@ -10,9 +10,6 @@
 
 namespace lintora::app {
 
-// The folder that start-up creates beside a new word folder, for the learner's own banks.
-static constexpr char kNewBanksFolder[] = "新增词库";
-
 std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& speech,
                                   player::SpeechSynthesizer* synthesizer,
                                   const StartupOptions& options) {

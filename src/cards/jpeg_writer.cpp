@@ -17,8 +17,11 @@ std::string ErrorSuffix() {
 }
 
 Status SaveFailed(int code, const std::string& path, const std::string& reason) {
-    return Status::IOError("Failed to save to JPG " + std::to_string(code) + ErrorSuffix() + ": " +
-                           path + ": " + reason);
+    std::string message = "Failed to save to JPG " + std::to_string(code) + ErrorSuffix() + ": " +
+                          path + ": " + reason;
+    // A positive code is the system's error number, kept for the learner's message.
+    if (code > 0) return Status::FromSystemError(code, std::move(message));
+    return Status::IOError(std::move(message));
 }
 
 // Owns one compressor and the JPEG bytes it produced.
@@ -45,7 +48,7 @@ Status WriteJpegFile(const cDIBSection& picture, const std::string& path, int32_
     // A read-only card stays as it is, before any work is done on the new one.
     FileAttributes old;
     if (ReadFileAttributes(path, &old).ok() && old.read_only) {
-        return Status::IOError(path + ": " + std::strerror(EACCES));
+        return Status::FromSystemError(EACCES, path + ": " + std::strerror(EACCES));
     }
 
     if (picture.DIBSectionBitsPtr() == nullptr || picture.Width() <= 0 || picture.Height() <= 0) {

@@ -19,7 +19,6 @@ std::string SystemError(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }
 
-
 FileTime FromTimespec(const struct timespec& t) {
     return FileTime{static_cast<int64_t>(t.tv_sec), static_cast<int64_t>(t.tv_nsec)};
 }
@@ -34,8 +33,7 @@ struct timespec ToTimespec(const FileTime& t) {
 }  // namespace
 
 Status SystemErrorStatus(const std::string& path, int error) {
-    if (error == ENOENT) return Status::NotFound(SystemError(path, error));
-    return Status::IOError(SystemError(path, error));
+    return Status::FromSystemError(error, SystemError(path, error));
 }
 
 Status ReadFileAttributes(const std::string& path, FileAttributes* attributes) {
@@ -111,7 +109,7 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
 Status RemoveFileIfPresent(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    if (ec) return Status::IOError(path + ": cannot delete: " + ec.message());
+    if (ec) return Status::FromSystemError(ec.value(), path + ": cannot delete: " + ec.message());
     return Status::Ok();
 }
 

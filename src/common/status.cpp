@@ -1,6 +1,14 @@
 #include "common/status.h"
 
+#include <cerrno>
+
 namespace lintora {
+
+Status Status::FromSystemError(int error, std::string msg) {
+    Status status(error == ENOENT ? Code::kNotFound : Code::kIOError, std::move(msg));
+    status.system_error_ = error;
+    return status;
+}
 
 std::string Status::ToString() const {
     const char* kind = "OK";

@@ -23,6 +23,9 @@ public:
         return Status(Code::kInvalidArgument, std::move(msg));
     }
     static Status IOError(std::string msg) { return Status(Code::kIOError, std::move(msg)); }
+    // A failed system call: NotFound for ENOENT, otherwise IOError; the error number is kept so
+    // the window can say what went wrong in the learner's language.
+    static Status FromSystemError(int error, std::string msg);
 
     bool ok() const { return code_ == Code::kOk; }
     Code code() const { return code_; }
@@ -33,6 +36,8 @@ public:
     bool IsIOError() const { return code_ == Code::kIOError; }
 
     const std::string& message() const { return message_; }
+    // The system's error number (errno) behind the failure; 0 when there was none.
+    int system_error() const { return system_error_; }
 
     // "Corruption: file.wrd: page 7: row 3 runs past the page end"
     std::string ToString() const;
@@ -42,6 +47,7 @@ private:
 
     Code code_ = Code::kOk;
     std::string message_;
+    int system_error_ = 0;
 };
 
 }  // namespace lintora

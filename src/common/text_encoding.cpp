@@ -1,6 +1,7 @@
 #include "common/text_encoding.h"
 
 #include <iconv.h>
+#include <locale.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -54,6 +55,36 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
     return len;
 }
 
+// The nearest GBK text of one character GBK cannot hold, or nothing.  glibc transliterates by
+// the table of the thread's current locale; the C.UTF-8 locale carries the general one (the C
+// locale's knows no accented letters), so it is made current for the one call.
+std::optional<std::string> TransliterateToGbk(std::string_view character) {
+    static const locale_t translit_locale = [] {
+        locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (loc == static_cast<locale_t>(nullptr)) {
+            loc = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
+        }
+        return loc;
+    }();
+    if (translit_locale == static_cast<locale_t>(nullptr)) return std::nullopt;
+    Converter conv("GBK//TRANSLIT", "UTF-8");
+    if (!conv.valid()) return std::nullopt;
+    const locale_t previous = uselocale(translit_locale);
+    char buf[32];
+    char* in = const_cast<char*>(character.data());
+    size_t in_left = character.size();
+    char* dst = buf;
+    size_t out_left = sizeof buf;
+    const bool converted = iconv(conv.get(), &in, &in_left, &dst, &out_left) !=
+                               static_cast<size_t>(-1) &&
+                           in_left == 0;
+    uselocale(previous);
+    const std::string text(buf, dst);
+    // Without a table entry the conversion writes a lone '?'.
+    if (!converted || text.empty() || text == "?") return std::nullopt;
+    return text;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -65,8 +96,9 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string Utf8ToGbk(std::string_view utf8, bool* lossy) {
+std::string Utf8ToGbk(std::string_view utf8, bool* lossy, std::string* dropped) {
     if (lossy) *lossy = false;
+    if (dropped) dropped->clear();
     Converter conv("GBK", "UTF-8");
     std::string out;
     out.reserve(utf8.size());
@@ -93,9 +125,19 @@ std::string Utf8ToGbk(std::string_view utf8, bool* lossy) {
                 iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);  // reset shift state
             }
         }
+        if (!mapped && len > 0) {
+            if (const auto nearest = TransliterateToGbk(utf8.substr(i, len))) {
+                out += *nearest;
+                mapped = true;
+            }
+        }
         if (!mapped) {
             out.push_back('?');
             if (lossy) *lossy = true;
+            if (dropped && len > 0) {
+                const std::string_view character = utf8.substr(i, len);
+                if (dropped->find(character) == std::string::npos) dropped->append(character);
+            }
         }
         i += len > 0 ? len : 1;
     }
@@ -121,6 +163,23 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk) {
     }
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
+}
+
+std::string DisplayName(std::string_view name_bytes) {
+    if (IsValidUtf8(name_bytes)) return std::string(name_bytes);
+    if (auto decoded = GbkToUtf8(name_bytes)) return *decoded;
+    std::string shown;
+    for (size_t i = 0; i < name_bytes.size();) {
+        const size_t len = Utf8SequenceLength(name_bytes, i);
+        if (len == 0) {
+            shown += "\xEF\xBF\xBD";  // U+FFFD
+            ++i;
+        } else {
+            shown.append(name_bytes.substr(i, len));
+            i += len;
+        }
+    }
+    return shown;
 }
 
 }  // namespace lintora

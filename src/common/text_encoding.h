@@ -9,9 +9,15 @@ namespace lintora {
 // Text files for learners' players and older tools are written in code page 936 (GBK) without a
 // byte-order mark.  These helpers are the one place that converts between that and UTF-8.
 
-// UTF-8 to GBK.  A character that GBK cannot hold becomes '?' (what the legacy code page does);
-// *lossy, when given, tells whether that happened.  Invalid UTF-8 is treated the same way.
-std::string Utf8ToGbk(std::string_view utf8, bool* lossy = nullptr);
+// UTF-8 to GBK.  A character that GBK cannot hold is written as its nearest GBK text where it
+// has one (ï as i, ﬁ as fi), as the system conversion does; one that has none becomes '?'.
+// *lossy, when given, tells whether a '?' was written; *dropped receives each character that was
+// (once, in order of appearance).  Invalid UTF-8 becomes '?' as well.
+std::string Utf8ToGbk(std::string_view utf8, bool* lossy = nullptr, std::string* dropped = nullptr);
+
+// A file or folder name for display: the bytes as they are when they are UTF-8, else read as
+// GB18030 (names from archives made on Chinese systems), else with the bad bytes replaced.
+std::string DisplayName(std::string_view name_bytes);
 
 // GBK (read as GB18030, its superset) to UTF-8.  Strict: returns nothing for bytes that are not
 // valid in that encoding, so callers can tell a GBK file from a damaged one.

@@ -28,7 +28,8 @@ void AppendWordListEntry(std::string_view word, std::string_view definition, std
 }
 
 Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
-                     const std::function<void()>& after_each, int32_t* skipped) {
+                     const std::function<void()>& after_each, int32_t* skipped,
+                     std::string* dropped) {
     if (skipped) *skipped = 0;
     std::string text;
     // Window events run between words; a copy of the selection keeps the list on its own bank's
@@ -45,7 +46,7 @@ Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
         if (after_each) after_each();
     }
     text.append(kLineEnd);
-    *gbk = Utf8ToGbk(text);
+    *gbk = Utf8ToGbk(text, nullptr, dropped);
     return Status::Ok();
 }
 
@@ -71,14 +72,23 @@ Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view, std:
     view.SetCaption(wordbank::Control::Text3, path);
     std::string gbk;
     int32_t skipped = 0;
-    LINTORA_RETURN_IF_ERROR(WordListBytes(state.gWordSet, &gbk, after_each, &skipped));
+    std::string dropped;
+    LINTORA_RETURN_IF_ERROR(WordListBytes(state.gWordSet, &gbk, after_each, &skipped, &dropped));
     LINTORA_RETURN_IF_ERROR(WriteWordList(WordListPath(path), gbk));
-    if (skipped > 0) view.ShowMessage(SkippedWordsText(skipped));
+    // One message at the end of the pass for all that the list could not hold.
+    std::string report;
+    if (skipped > 0) report = SkippedWordsText(skipped);
+    if (!dropped.empty()) report += (report.empty() ? "" : "\n") + DroppedCharactersText(dropped);
+    if (!report.empty()) view.ShowMessage(report);
     return Status::Ok();
 }
 
 std::string SkippedWordsText(int32_t skipped) {
     return std::to_string(skipped) + " 个单词无法读取，未写入。";
+}
+
+std::string DroppedCharactersText(std::string_view dropped) {
+    return "以下字符在 GBK 中没有对应的文字，已写成“?”：" + std::string(dropped);
 }
 
 }  // namespace lintora::exporting

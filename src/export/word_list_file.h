@@ -18,9 +18,12 @@ void AppendWordListEntry(std::string_view word, std::string_view definition, std
 // selection order, then one more CR LF.  Walks the selection by index, so its cursor (the word
 // on display and the playback position) stays where it is.  `after_each`, when set, runs after
 // every word; the list stays on the rows the selection held when it began, and a word that
-// cannot be read is left out and counted in *skipped (when given).
+// cannot be read is left out and counted in *skipped (when given).  Characters GBK lacks are
+// written as their nearest GBK text; *dropped, when given, receives those that have none and
+// were written as '?'.
 Status WordListBytes(const wordbank::WordSet& words, std::string* gbk,
-                     const std::function<void()>& after_each = {}, int32_t* skipped = nullptr);
+                     const std::function<void()>& after_each = {}, int32_t* skipped = nullptr,
+                     std::string* dropped = nullptr);
 
 // The file a chosen save name gives: the name with ".txt" appended, whatever it ends with.
 std::string WordListPath(std::string_view chosen);
@@ -36,12 +39,15 @@ bool PrepareWordList(wordbank::StudyState& state, const std::function<void()>& a
 
 // The rest of the command once a name was chosen: the name without surrounding blanks goes into
 // the path box Text3, the selection's words are written to that name + ".txt".  Words that
-// cannot be read are left out and the rest written; when there were any, a message tells how
-// many at the end.
+// cannot be read are left out and the rest written; one message at the end tells how many, and
+// which characters had no GBK text.
 Status SaveWordList(wordbank::StudyState& state, wordbank::StudyView& view, std::string_view chosen,
                     const std::function<void()>& after_each = {});
 
 // The message telling how many words an export left out.
 std::string SkippedWordsText(int32_t skipped);
+
+// The message naming the characters written as '?' for want of GBK text.
+std::string DroppedCharactersText(std::string_view dropped);
 
 }  // namespace lintora::exporting

@@ -9,6 +9,20 @@
 #include "jet/jet_format.h"
 
 namespace lintora::jet {
+namespace {
+
+bool IsJet4Header(const unsigned char* head) {
+    const uint32_t version = static_cast<uint32_t>(head[kHeaderVersionOffset]) |
+                             static_cast<uint32_t>(head[kHeaderVersionOffset + 1]) << 8 |
+                             static_cast<uint32_t>(head[kHeaderVersionOffset + 2]) << 16 |
+                             static_cast<uint32_t>(head[kHeaderVersionOffset + 3]) << 24;
+    return head[0] == kPageHeader &&
+           std::memcmp(head + kHeaderSignatureOffset, kHeaderSignature, kHeaderSignatureSize) ==
+               0 &&
+           version == kVersionJet4;
+}
+
+}  // namespace
 
 Status WriteMarkerByte(const std::string& path, uint8_t value) {
     LINTORA_RETURN_IF_ERROR(RequireRegularFile(path));
@@ -23,9 +37,11 @@ Status WriteMarkerByte(const std::string& path, uint8_t value) {
         return Status::IOError(path + ": cannot open for update: " + std::strerror(errno));
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
-    unsigned char head[kHeaderMarkerOffset + 1];
-    if (std::fread(head, 1, sizeof head, f) != sizeof head) {
-        return Status::InvalidArgument(path + ": file is too short to hold a marker byte");
+    // The byte is ours to change only in a bank: a Jet 4.0 header, whatever the marker holds.
+    // Any other file clicked by mistake is left exactly as it is.
+    unsigned char head[kHeaderVersionOffset + 4];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || !IsJet4Header(head)) {
+        return Status::NotSupported(path + ": not a Jet 4.0 database; marker byte not written");
     }
     if (std::fseek(f, static_cast<long>(kHeaderMarkerOffset), SEEK_SET) != 0 ||
         std::fputc(value, f) == EOF || std::fflush(f) != 0) {

@@ -129,6 +129,16 @@ void StudyPlayer::Step(int direction) {
     SpeakWordOnDisplay(view_, speech_);
 }
 
+bool StudyPlayer::SeekTo(int32_t position) {
+    if (!view_.IsEnabled(Control::Tool1)) return false;
+    if (position < 1 || position > state_.mWordCount) return false;
+    if (!state_.gWordSet.MoveFirst().ok()) return false;
+    if (position > 1 && !state_.gWordSet.Move(position - 1).ok()) return false;
+    state_.mPosition = position;
+    ShowFirstWord(state_, view_);
+    return true;
+}
+
 void StudyPlayer::TakeSpeed(std::string_view speed_text) {
     const std::optional<int32_t> interval = StepIntervalFor(speed_text);
     if (!interval) return;  // a negative speed is no interval: keep the one in force

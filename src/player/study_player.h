@@ -51,6 +51,11 @@ class StudyPlayer {
     // Clock refresh.
     void Timer2_Timer() { clock_.Tick(); }
 
+    // The learner moved the slider: while idle (play enabled, so neither playing nor recording)
+    // the word at `position` of the selection goes on display, definition hidden, unspoken.
+    // False, changing nothing, otherwise or for a position outside the selection.
+    bool SeekTo(int32_t position);
+
     // Interval of the playback steps chosen in the speed box, in milliseconds.
     int32_t step_interval() const { return step_interval_; }
 

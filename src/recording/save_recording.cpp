@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "common/error_text.h"
 #include "common/file_attributes.h"
 #include "recording/mp3_encoder.h"
 #include "recording/recording_files.h"
@@ -27,6 +28,7 @@ struct RecordingSaver::Job {
     // Written by the worker, read after it has been joined.
     Status status;
     std::string mp3;  // the quick render's sound
+    bool written = false;  // the MP3 was made; a failure after that is one of writing it
 };
 
 namespace {
@@ -77,7 +79,14 @@ std::optional<SaveTarget> RecordingSaver::AskName() {
 }
 
 void RecordingSaver::Command3_Click(Mp3Tags tags) {
-    if (busy()) return;
+    if (busy()) {
+        view_.ShowMessage(std::string(kBusySavingText));
+        return;
+    }
+    if (!FileExists(ScratchWavPath(sys_dir_))) {
+        view_.ShowMessage(std::string(kNothingRecordedText));
+        return;
+    }
     const std::optional<SaveTarget> target = AskName();
     if (!target) {
         // Nothing was saved: the recording stays ready to save.
@@ -93,11 +102,11 @@ void RecordingSaver::Command3_Click(Mp3Tags tags) {
     Launch(std::move(job));
 }
 
-void RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_ms,
+bool RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_ms,
                                  player::SpeechSynthesizer* synthesizer, RenderOptions options) {
-    if (busy() || words.empty()) return;
+    if (busy() || words.empty()) return false;
     const std::optional<SaveTarget> target = AskName();
-    if (!target) return;
+    if (!target) return false;
     auto job = std::make_unique<Job>();
     job->quick = true;
     job->name = target->path;
@@ -108,6 +117,7 @@ void RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_
     job->synthesizer = synthesizer;
     job->options = std::move(options);
     Launch(std::move(job));
+    return true;
 }
 
 void RecordingSaver::Launch(std::unique_ptr<Job> job) {
@@ -122,8 +132,10 @@ void RecordingSaver::Launch(std::unique_ptr<Job> job) {
         if (work->quick) {
             work->status = RenderMp3(work->words, work->interval_ms, work->synthesizer,
                                      &work->mp3, work->options);
+            work->written = work->status.ok();
         } else {
             work->status = EncodeWavFileToMp3(wav, mp3);
+            work->written = work->status.ok();
             if (work->status.ok()) work->status = TagMp3File(mp3, work->tags);
         }
         const uint64_t id = work->id;
@@ -137,7 +149,7 @@ void RecordingSaver::FinishNow() {
 }
 
 void RecordingSaver::Report(std::string_view what, const Status& status) {
-    view_.ShowMessage(std::string(what) + status.message());
+    view_.ShowMessage(std::string(what) + ErrorTextForLearner(status));
 }
 
 void RecordingSaver::Finish(uint64_t job_id) {
@@ -150,7 +162,10 @@ void RecordingSaver::Finish(uint64_t job_id) {
     if (!status.ok()) {
         if (!job->quick) (void)RemoveFileIfPresent(scratch_mp3);
         prompt_.SetBusy(false);
-        Report(kEncodeFailedText, status);
+        // A failed system call (a full disk, a refused folder) is a failure to write the MP3,
+        // not to encode it.
+        const bool encoding_failed = !job->written && status.system_error() == 0;
+        Report(encoding_failed ? kEncodeFailedText : kSaveFailedText, status);
         if (!job->quick) OfferSaveAgain();
         return;
     }

@@ -44,6 +44,8 @@ class SavePrompt {
 std::string ReplaceQuestion(const std::string& mp3_path);
 inline constexpr std::string_view kEncodeFailedText = "MP3 编码失败：";
 inline constexpr std::string_view kSaveFailedText = "无法保存文件：";
+inline constexpr std::string_view kNothingRecordedText = "还没有录音。";
+inline constexpr std::string_view kBusySavingText = "正在生成 MP3，请等它完成后再保存。";
 
 // The save button (Command3) and the quick render command: asks for a name, makes the MP3 on a
 // worker thread while the window stays usable, and runs the finishing steps once, in order, on
@@ -65,12 +67,15 @@ class RecordingSaver {
 
     // "保  存": encodes the scratch WAV and tags the MP3 with `tags`; their lyrics are mLrcText,
     // taken now so the lyrics match the sound even if a new recording starts while encoding.
+    // Says "还没有录音。" when there is no scratch WAV, and that it is busy while another MP3 is
+    // being made.
     void Command3_Click(Mp3Tags tags);
 
     // "快速生成 MP3": renders `words` at `interval_ms` straight to NAME.mp3 and NAME.lrc, using
     // the synthesizer from the worker thread.  The scratch files are not touched; the lyrics'
-    // encoding is the one chosen in the dialog.
-    void QuickRender(std::vector<RecordingWord> words, int interval_ms,
+    // encoding is the one chosen in the dialog.  False when nothing was started (busy, no
+    // words, or the dialog was cancelled).
+    bool QuickRender(std::vector<RecordingWord> words, int interval_ms,
                      player::SpeechSynthesizer* synthesizer, RenderOptions options = {});
 
     // True from a confirmed name until the finishing steps have run.

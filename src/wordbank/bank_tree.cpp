@@ -22,7 +22,8 @@ unsigned char AsciiLower(char c) {
 // follow the pinyin of the common characters ("初中" before "高中" before "小学").  The exact
 // bytes break ties so the order never depends on the listing order of the file system.
 std::string SortKey(const std::string& name) {
-    std::string key = Utf8ToGbk(name);
+    // A name that is not UTF-8 came from a Chinese system and is GBK already.
+    std::string key = IsValidUtf8(name) ? Utf8ToGbk(name) : name;
     for (size_t i = 0; i < key.size(); ++i) {
         // A GBK trail byte may look like an ASCII letter; only single bytes are letters.
         if (static_cast<unsigned char>(key[i]) >= 0x81) {

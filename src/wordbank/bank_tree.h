@@ -7,6 +7,8 @@
 namespace lintora::wordbank {
 
 // One top-level node of the bank tree: a sub-folder of the word folder and the banks in it.
+// Names are the file system's bytes, which need not be UTF-8 (folders unpacked from archives
+// made on Chinese systems are GBK): files are opened by these bytes, DisplayName shows them.
 struct BankFolder {
     std::string name;                // the sub-folder's name (node key and text)
     std::vector<std::string> banks;  // bank node texts, in listing order

@@ -61,6 +61,8 @@ public:
 
     // Message box: title "提示", one OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The same box without waiting for the OK: the handler that reports goes on at once.
+    virtual void ShowNotice(const std::string& text) { ShowMessage(text); }
 };
 
 }  // namespace lintora::wordbank

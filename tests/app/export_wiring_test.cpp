@@ -148,5 +148,27 @@ TEST_F(ExportWiringTest, KvtmlMenuReportsAFileItCannotWrite) {
     EXPECT_FALSE(Exists(out_dir_ + "/no such folder"));
 }
 
+// The word list says what it could not keep: characters without GBK text, and a file that could
+// not be written, with the reason in Chinese.
+TEST_F(ExportWiringTest, WordListReportsDroppedCharactersAndFailedWrites) {
+    AddStoredBank("daily", "snow", {{1, "naïve", "", "n. ☃ 雪人", "0"}});
+    auto form = MakeWiredWindow("list");
+    OpenBank(*form, "daily", "snow");
+    form->MenuWordList()->trigger();
+    EXPECT_EQ(GbkToUtf8(ReadFile(out_dir_ + "/list.txt")), "naive\r\nn. ? 雪人\r\n\r\n\r\n");
+    EXPECT_EQ(messages_, QStringList{"以下字符在 GBK 中没有对应的文字，已写成“?”：☃"});
+
+    messages_.clear();
+    Form1::DialogHooks hooks;
+    hooks.save_path = [this](const std::string&, const std::string&) {
+        return std::optional<std::string>(out_dir_ + "/no-such-folder/list");
+    };
+    form->SetDialogHooksForTesting(std::move(hooks));
+    form->MenuWordList()->trigger();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("无法保存单词文本：找不到文件或文件夹（"))
+        << messages_[0].toStdString();
+}
+
 }  // namespace
 }  // namespace lintora::app::testing

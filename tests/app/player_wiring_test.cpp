@@ -118,10 +118,14 @@ TEST_F(PlayerWiringTest, SpeedBoxSetsBothStepTimers) {
     }
     EXPECT_EQ(box->count(), 7) << "typed speeds are not added to the list";
 
-    // A digit typed inside the text leaves the caret after the last character.
+    // A digit typed inside the text applies with Enter and leaves the caret after the last
+    // character.
     TypeSpeed(*form, "0.5");
     box->lineEdit()->setCursorPosition(2);
     box->lineEdit()->insert("1");
+    EXPECT_EQ(form->Timer(1).interval(), 500) << "nothing applies before Enter";
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->lineEdit(), &enter);
     EXPECT_EQ(box->currentText(), "0.15");
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 4);
     EXPECT_EQ(form->Timer(1).interval(), 150);

@@ -99,14 +99,15 @@ class WindowTest : public ::testing::Test {
 
     QString WordDir() const { return QString::fromStdString(paths_.WordDir()); }
 
-    // A bank file on disk: a Jet-like header whose marker byte starts closed.
+    // A bank file on disk: a Jet 4.0 header whose marker byte starts closed.
     std::string AddBank(const QString& folder, const QString& file,
                         std::vector<wordbank::Word> words) {
         QDir().mkpath(WordDir() + "/" + folder);
         const QString path = WordDir() + "/" + folder + "/" + file;
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray::fromHex("0000000053746172"));
+        out.write(QByteArray::fromHex("00000000") + QByteArray("Standard Jet DB", 16) +
+                  QByteArray::fromHex("01000000"));
         out.close();
         tables_[path.toStdString()] = std::make_shared<wordbank::MemoryWordTable>(std::move(words));
         return path.toStdString();

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QThread>
 #include <cstdio>
 #include <fstream>
@@ -57,8 +59,13 @@ class WiredWindowTest : public WindowTest {
         Click(form, Node(form, folder, bank));
     }
 
-    // Types a speed into the box, as the learner does.
-    static void TypeSpeed(Form1& form, const QString& text) { form.Combo1()->setEditText(text); }
+    // Types a speed into the box and presses Enter, as the learner does.
+    static void TypeSpeed(Form1& form, const QString& text) {
+        QLineEdit* box = form.Combo1()->lineEdit();
+        box->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+    }
 
     // Lets events (timer ticks, the saver's finishing steps) run until `done` holds; false when
     // it still does not after `limit_ms`.  A guard against a hang, not a measurement.

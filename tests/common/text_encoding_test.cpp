@@ -22,6 +22,36 @@ TEST(TextEncodingTest, UnmappableCharactersBecomeOneQuestionMarkEach) {
     EXPECT_TRUE(lossy);
 }
 
+// As the system conversion does: a character GBK lacks is written as its nearest GBK text where
+// it has one; only those without are dropped, and they are named.
+TEST(TextEncodingTest, CharactersGbkLacksAreTransliteratedOrNamedAsDropped) {
+    struct Case {
+        const char* utf8;
+        const char* gbk_as_utf8;  // the result read back
+        const char* dropped;
+    } cases[] = {
+        {"naïve", "naive", ""},
+        {"café", "café", ""},  // GBK has é (a pinyin letter)
+        {"ﬁne Ångström", "fine Angstrom", ""},
+        {"snow ☃ and ☃, ❄", "snow ? and ?, ?", "☃❄"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        bool lossy = false;
+        std::string dropped = "stale";
+        const std::string gbk = Utf8ToGbk(c.utf8, &lossy, &dropped);
+        EXPECT_EQ(GbkToUtf8(gbk), c.gbk_as_utf8);
+        EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(lossy, *c.dropped != '\0');
+    }
+}
+
+TEST(TextEncodingTest, NamesShowAsUtf8ElseAsGbk) {
+    EXPECT_EQ(DisplayName("cet4 词汇"), "cet4 词汇");
+    EXPECT_EQ(DisplayName("\xB3\xF5\xD6\xD0"), "初中");
+    EXPECT_EQ(DisplayName("a\xFF"), "a\xEF\xBF\xBD");  // neither: the bad byte is marked
+}
+
 TEST(TextEncodingTest, StrictDecodingRejectsBrokenBytes) {
     EXPECT_FALSE(GbkToUtf8("\xB9").has_value());       // truncated double-byte character
     EXPECT_FALSE(GbkToUtf8("ab\xFF\xFF").has_value());  // not GB18030

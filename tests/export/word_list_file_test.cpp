@@ -61,14 +61,27 @@ TEST_F(WordListFileTest, BytesFollowTheFileFormat) {
         {"Chinese in GBK, phonetic and flag left out",
          {{9, "cat", "k&t", "n. 猫", "1"}},
          "cat\r\nn. \xC3\xA8\r\n\r\n\r\n"},
+        {"letters GBK lacks as their nearest GBK text",
+         {{1, "naïve", "", "a. 天真的", "0"}},
+         "naive\r\na. \xCC\xEC\xD5\xE6\xB5\xC4\r\n\r\n\r\n"},
     };
     for (const auto& c : cases) {
         wordbank::WordSet set;
         ASSERT_TRUE(set.Open(wordbank::WholeBankQuery(), Table(c.words)).ok());
         std::string bytes;
-        ASSERT_TRUE(WordListBytes(set, &bytes).ok()) << c.what;
+        std::string dropped;
+        ASSERT_TRUE(WordListBytes(set, &bytes, {}, nullptr, &dropped).ok()) << c.what;
         EXPECT_EQ(bytes, c.bytes) << c.what;
+        EXPECT_EQ(dropped, "") << c.what;
     }
+    // A character without any GBK text is written as '?' and named.
+    wordbank::WordSet set;
+    ASSERT_TRUE(set.Open(wordbank::WholeBankQuery(), Table({{1, "snow☃", "", "", "0"}})).ok());
+    std::string bytes;
+    std::string dropped;
+    ASSERT_TRUE(WordListBytes(set, &bytes, {}, nullptr, &dropped).ok());
+    EXPECT_EQ(bytes, "snow?\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(dropped, "☃");
 }
 
 TEST_F(WordListFileTest, ABankSwitchDuringTheListDoesNotMixBanks) {

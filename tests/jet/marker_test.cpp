@@ -39,5 +39,35 @@ TEST(MarkerTest, NeverCreatesOrExtendsAFile) {
     EXPECT_EQ(testing::ReadFile(tiny), "x");
 }
 
+// Only a Jet 4.0 database has a marker byte: any other file keeps every byte.
+TEST(MarkerTest, FilesThatAreNoJet4DatabaseAreLeftAlone) {
+    const auto dir = testing::ScratchDir();
+    std::string jet4(64, '\0');
+    jet4.replace(4, 16, std::string("Standard Jet DB", 16));
+    jet4[0x14] = 1;
+    std::string jet3 = jet4;
+    jet3[0x14] = 0;
+    std::string accdb = jet4;
+    accdb[0x14] = 2;
+    std::string misplaced = jet4;
+    misplaced[0] = 'x';
+    const std::pair<const char*, std::string> others[] = {
+        {"text", "4 words, one a line\n"}, {"jet3", jet3}, {"accdb", accdb},
+        {"misplaced", misplaced},           {"cut", jet4.substr(0, 0x12)},
+    };
+    for (const auto& [name, bytes] : others) {
+        SCOPED_TRACE(name);
+        const auto path = dir / (std::string(name) + ".wrd");
+        testing::WriteFile(path, bytes);
+        EXPECT_TRUE(WriteMarkerByte(path.string(), 0).IsNotSupported());
+        EXPECT_FALSE(WriteMarkerByte(path.string(), 1).ok());
+        EXPECT_EQ(testing::ReadFile(path), bytes);
+    }
+    const auto bank = dir / "bank.wrd";
+    testing::WriteFile(bank, jet4);
+    ASSERT_TRUE(WriteMarkerByte(bank.string(), 0).ok());
+    EXPECT_EQ(testing::ReadFile(bank)[1], '\0');
+}
+
 }  // namespace
 }  // namespace lintora::jet

@@ -1,6 +1,7 @@
 #include "cards/dialog/form2.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "common/error_text.h"
+
 namespace lintora::cards {
 namespace {
 
@@ -21,8 +24,15 @@ QRect Twips(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
-std::string ChooseFolderWithQt(QWidget* owner) {
-    return QFileDialog::getExistingDirectory(owner).toStdString();
+std::string ChooseFolderWithQt(QWidget* owner, const std::string& start) {
+    return QFileDialog::getExistingDirectory(owner, QString(), QString::fromStdString(start))
+        .toStdString();
+}
+
+// The folder a pass writes into is made when it is missing (the pictures folder need not exist
+// yet); a folder that cannot be made shows in the pass's report, card by card.
+void MakeFolder(const std::string& folder) {
+    if (!folder.empty()) QDir().mkpath(QString::fromStdString(folder));
 }
 
 // The one open dialog, if any: the command brings it forward instead of opening a second.
@@ -110,7 +120,9 @@ void Form2::Text1_Change() {
 }
 
 void Form2::Command2_Click() {
-    const QString chosen = QString::fromStdString(context_.choose_folder(this)).trimmed();
+    const QString chosen =
+        QString::fromStdString(context_.choose_folder(this, Text1->text().toStdString()))
+            .trimmed();
     if (chosen.isEmpty()) return;
     Text1->setText(QDir::toNativeSeparators(chosen));
     Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
@@ -125,23 +137,31 @@ void Form2::Command1_Click() {
         running_ = true;
         const wordbank::WordSet& words = context_.state->gWordSet;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const int32_t chosen = std::min(context_.record_limit, words.RecordCount());
         if (Option2->isChecked()) {
             const std::string folder =
                 context_.view ? context_.view->Caption(wordbank::Control::Text3) : std::string();
+            MakeFolder(folder);
             last_pass_ = xue2(words, context_.record_limit, folder, context_.after_each_card);
         } else {
-            last_pass_ = xue1(words, context_.record_limit, Text1->text().toStdString(),
-                              context_.after_each_card);
+            const std::string folder = Text1->text().toStdString();
+            MakeFolder(folder);
+            last_pass_ = xue1(words, context_.record_limit, folder, context_.after_each_card);
         }
         QGuiApplication::restoreOverrideCursor();
         running_ = false;
-        // The pass went on past the cards it could not make; now the learner hears of them.
-        if (last_pass_.failed > 0 && context_.view) {
-            context_.view->ShowMessage(std::to_string(last_pass_.failed) + " 张卡片未能生成：" +
-                                       last_pass_.first_error.message());
-        }
+        const std::string report = CardPassReport(last_pass_, chosen);
+        if (!report.empty() && context_.view) context_.view->ShowMessage(report);
     }
     close();
+}
+
+std::string CardPassReport(const CardPassResult& pass, int32_t chosen) {
+    if (pass.written >= chosen) return std::string();
+    std::string report = "只写入了 " + std::to_string(pass.written) + " 张单词卡片（共 " +
+                         std::to_string(chosen) + " 张）";
+    if (!pass.first_error.ok()) report += "：" + ErrorTextForLearner(pass.first_error);
+    return report;
 }
 
 void Form2::Command3_Click() {
@@ -159,7 +179,7 @@ void Form2::closeEvent(QCloseEvent* event) {
 
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
                      const std::function<void()>& apply_range,
-                     std::function<std::string(QWidget*)> choose_folder) {
+                     std::function<std::string(QWidget*, const std::string&)> choose_folder) {
     const int32_t limit = PrepareWordCards(state, view, apply_range);
     if (limit == 0) return nullptr;
     QPointer<Form2>& dialog = OpenDialog();

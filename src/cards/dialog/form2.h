@@ -25,9 +25,9 @@ class Form2 : public QDialog {
         wordbank::StudyState* state = nullptr;
         wordbank::StudyView* view = nullptr;  // Text3 holds the small-card folder
         int32_t record_limit = 0;             // cards per pass, fixed when the command ran
-        // The folder chooser; returns an empty text when the user cancels.  Qt's folder dialog
-        // unless replaced (tests have no one to click).
-        std::function<std::string(QWidget* owner)> choose_folder;
+        // The folder chooser, opening at `start` (the folder in the box); returns an empty text
+        // when the user cancels.  Qt's folder dialog unless replaced (tests have no one to click).
+        std::function<std::string(QWidget* owner, const std::string& start)> choose_folder;
         // Runs after every card; lets pending window events run unless replaced.
         std::function<void()> after_each_card;
     };
@@ -76,6 +76,10 @@ std::string DefaultCardFolder(bool with_separator);
 // the selection is empty and nothing opened.
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
                      const std::function<void()>& apply_range,
-                     std::function<std::string(QWidget*)> choose_folder = {});
+                     std::function<std::string(QWidget*, const std::string&)> choose_folder = {});
+
+// What the learner is told after a pass that wrote fewer cards than it was to make: how many
+// were written and why the rest were not.  Empty when every card was written.
+std::string CardPassReport(const CardPassResult& pass, int32_t chosen);
 
 }  // namespace lintora::cards

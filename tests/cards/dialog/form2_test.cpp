@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "card_test_support.h"
@@ -58,7 +59,11 @@ class Form2Test : public ::testing::Test {
     }
 
     Form2* Open(std::string chosen = "") {
-        return MakeWordCards(nullptr, state_, view_, {}, [chosen](QWidget*) { return chosen; });
+        return MakeWordCards(nullptr, state_, view_, {},
+                             [this, chosen](QWidget*, const std::string& start) {
+                                 browse_starts_.push_back(start);
+                                 return chosen;
+                             });
     }
 
     std::vector<std::string> Files(const std::string& sub) const {
@@ -73,6 +78,7 @@ class Form2Test : public ::testing::Test {
     fs::path dir_;
     wordbank::StudyState state_;
     FakeView view_;
+    std::vector<std::string> browse_starts_;
 };
 
 TEST_F(Form2Test, OpensWithTheDesignedLayoutAndDefaults) {
@@ -168,6 +174,40 @@ TEST_F(Form2Test, CommandDuringAPassNeitherShowsNorUnloadsTheRunningDialog) {
     EXPECT_EQ(Files("small").size(), 5u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "the pass unloads the dialog when it ends";
+}
+
+TEST_F(Form2Test, BrowseOpensAtTheFolderInTheBox) {
+    Form2* f = Open((dir_ / "small").string());
+    f->Text1->setText(QString::fromStdString((dir_ / "large").string()));
+    f->Command2_Click();
+    f->Command2_Click();
+    EXPECT_EQ(browse_starts_,
+              (std::vector<std::string>{(dir_ / "large").string(), (dir_ / "small").string()}));
+    f->Command3_Click();
+}
+
+// A folder that does not exist yet is made; one that cannot be written is reported with the
+// number of cards written and the reason, in Chinese.
+TEST_F(Form2Test, PassMakesAMissingFolderAndReportsCardsItCouldNotWrite) {
+    Form2* f = Open();
+    const fs::path fresh = dir_ / "new" / "cards";
+    f->Text1->setText(QString::fromStdString(fresh.string()));
+    f->Command1_Click();
+    EXPECT_EQ(f->last_pass().written, 5);
+    EXPECT_EQ(fs::exists(fresh / "0010.jpg"), true);
+    EXPECT_TRUE(view_.messages.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A file where the folder should be: no folder can be made, no card written.
+    std::ofstream((dir_ / "blocker").string()) << "x";
+    Form2* g = Open();
+    g->Text1->setText(QString::fromStdString((dir_ / "blocker" / "cards").string()));
+    g->Command1_Click();
+    EXPECT_EQ(g->last_pass().written, 0);
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].rfind("只写入了 0 张单词卡片（共 5 张）：路径中有一项不是文件夹（", 0),
+              0u)
+        << view_.messages[0];
 }
 
 TEST_F(Form2Test, EmptySelectionOpensNoDialog) {
