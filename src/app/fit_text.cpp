@@ -8,8 +8,8 @@ namespace lintora::app {
 
 bool WrappedTextFits(const QString& text, const QFont& font, QSize box) {
     // The same wrapping the label draws with.
-    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, box.width(), 1 << 20),
-                                                         Qt::TextWordWrap, text);
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, text);
     return needed.height() <= box.height() && needed.width() <= box.width();
 }
 

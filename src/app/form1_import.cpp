@@ -61,8 +61,8 @@ void Form1::ImportWordList() {
         return;
     }
     const std::optional<std::string> asked =
-        AskText(kBankNameQuestion, QFileInfo(QString::fromStdString(*list)).completeBaseName()
-                                       .toStdString());
+        AskText(kBankNameQuestion,
+                QFileInfo(QString::fromStdString(*list)).completeBaseName().toStdString());
     if (!asked) return;
     const std::string name = Trimmed(*asked);
     if (!UsableBankName(name)) {
@@ -87,9 +87,8 @@ void Form1::ImportWordList() {
 void Form1::RefreshBankTree() {
     // The nodes are made anew; the open bank's node is found again by its names.
     const std::optional<BankRef> clicked = SelectedBank();
-    const QTreeWidgetItem* clicked_folder = clicked_node_ && !clicked_node_->parent()
-                                                ? clicked_node_
-                                                : nullptr;
+    const QTreeWidgetItem* clicked_folder =
+        clicked_node_ && !clicked_node_->parent() ? clicked_node_ : nullptr;
     const QString clicked_folder_text = clicked_folder ? clicked_folder->text(0) : QString();
     clicked_node_ = nullptr;
     t1_->clear();

@@ -51,8 +51,8 @@ void Form1::RestoreState() {
     if (remembered.bank.empty() || !FindBankNode(remembered.folder, remembered.bank)) return;
     OpenBankNode(remembered.folder, remembered.bank);
     if (state_.mWordCount == 0) return;
-    const bool whole_bank = remembered.range_start == "1" &&
-                            remembered.range_end == std::to_string(state_.mRangeEnd);
+    const bool whole_bank =
+        remembered.range_start == "1" && remembered.range_end == std::to_string(state_.mRangeEnd);
     if (remembered.range_start.empty() || remembered.range_end.empty() ||
         (whole_bank && !remembered.new_words_only)) {
         return;

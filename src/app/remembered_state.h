@@ -15,8 +15,8 @@ struct RememberedState {
     std::string bank;    // none was open
     std::string range_start;  // the range boxes
     std::string range_end;
-    bool new_words_only = false;  // "仅显示生词"
-    std::string speed;            // the speed box's text
+    bool new_words_only = false;     // "仅显示生词"
+    std::string speed;               // the speed box's text
     std::optional<QPoint> position;  // the window's top-left corner
 };
 

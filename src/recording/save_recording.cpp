@@ -85,6 +85,7 @@ void RecordingSaver::Command3_Click(Mp3Tags tags) {
     }
     if (!FileExists(ScratchWavPath(sys_dir_))) {
         view_.ShowMessage(std::string(kNothingRecordedText));
+        OfferSaveAgain();
         return;
     }
     const std::optional<SaveTarget> target = AskName();

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-
 #include <filesystem>
 
 #include "wired_window_fixture.h"
@@ -28,7 +27,8 @@ TEST_F(BankFaultsTest, AFileThatIsNoBankLeavesAnEmptySelectionAndIsNeverWritten)
         {"jet3", jet3},
         {"cut", std::string("\x00\x34\x00\x00Standard", 12)},
     };
-    for (const Case& c : cases) WriteFile((WordDir() + "/daily/").toStdString() + c.name + ".wrd", c.bytes);
+    for (const Case& c : cases)
+        WriteFile((WordDir() + "/daily/").toStdString() + c.name + ".wrd", c.bytes);
 
     auto form = MakeWiredWindow();
     for (const Case& c : cases) {

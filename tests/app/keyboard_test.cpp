@@ -57,7 +57,7 @@ TEST_F(KeyboardTest, SpaceArrowsAndRDriveThePlayer) {
 
     struct Step {
         int key;
-        const char* word;        // on display afterwards
+        const char* word;  // on display afterwards
         bool definition_shown;
         bool playing;
     };
@@ -74,8 +74,7 @@ TEST_F(KeyboardTest, SpaceArrowsAndRDriveThePlayer) {
         EXPECT_EQ(!form->Label(7)->text().isEmpty(), step.definition_shown);
         EXPECT_EQ(form->Timer(1).isActive(), step.playing);
     }
-    EXPECT_EQ(speech_.spoken,
-              (std::vector<std::string>{"word2", "word1", "word1", "word1"}));
+    EXPECT_EQ(speech_.spoken, (std::vector<std::string>{"word2", "word1", "word1", "word1"}));
 
     // Typed into the range box, a space is no command.
     form->Text1()->setFocus();

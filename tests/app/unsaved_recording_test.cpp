@@ -128,7 +128,10 @@ TEST_F(UnsavedRecordingTest, SaveSaysWhenThereIsNothingToSaveOrAnMp3IsBeingMade)
     form->Command(3)->click();
     EXPECT_EQ(messages_, QStringList{"还没有录音。"});
     EXPECT_TRUE(asked_filters_.empty()) << "no save dialog for nothing";
+    EXPECT_FALSE(form->Command(3)->isEnabled());
 
+    // A take waits; while a quick render runs, neither save nor another render starts.
+    RecordATake(*form);
     messages_.clear();
     form->MenuQuickMp3()->trigger();
     ASSERT_TRUE(form->saver().busy());

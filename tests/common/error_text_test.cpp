@@ -14,13 +14,17 @@ TEST(ErrorTextTest, CommonSystemErrorsReadInChineseWithTheSystemsTextAfter) {
         int error;
         const char* chinese;
     } cases[] = {
-        {ENOSPC, "磁盘空间不足"}, {EACCES, "没有权限"}, {EPERM, "没有权限"},
-        {EROFS, "磁盘是只读的"},  {ENOENT, "找不到文件或文件夹"},
+        {ENOSPC, "磁盘空间不足"},
+        {EACCES, "没有权限"},
+        {EPERM, "没有权限"},
+        {EROFS, "磁盘是只读的"},
+        {ENOENT, "找不到文件或文件夹"},
         {EISDIR, "这是一个文件夹，不是文件"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        const Status status = Status::FromSystemError(c.error, std::string("/x: ") + std::strerror(c.error));
+        const Status status =
+            Status::FromSystemError(c.error, std::string("/x: ") + std::strerror(c.error));
         EXPECT_EQ(status.system_error(), c.error);
         EXPECT_EQ(ErrorTextForLearner(status),
                   std::string(c.chinese) + "（/x: " + std::strerror(c.error) + "）");

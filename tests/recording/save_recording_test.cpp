@@ -162,14 +162,13 @@ TEST_F(SaveRecordingTest, FailuresAreReportedAndTheRecordingStaysSaveable) {
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
     EXPECT_EQ(prompt_.busy_changes.back(), false);
 
-    // Nothing recorded: the encoder finds no input, and says so.
+    // Nothing recorded: said plainly, before any dialog or encoder.
     ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
     prompt_.answer_path = Out("y");
     saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
-    WaitUntilSaved();
+    EXPECT_FALSE(saver_.busy());
     ASSERT_EQ(view_.messages.size(), 2u);
-    EXPECT_EQ(view_.messages[1].rfind(std::string(kEncodeFailedText), 0), 0u) << view_.messages[1];
-    EXPECT_NE(view_.messages[1].find(kScratchWavName), std::string::npos);
+    EXPECT_EQ(view_.messages[1], kNothingRecordedText);
     EXPECT_FALSE(FileExists(Out("y.mp3")));
     EXPECT_FALSE(FileExists(Out("y.lrc")));
     EXPECT_FALSE(view_.IsEnabled(Control::Command3));

@@ -24,8 +24,9 @@ namespace {
 
 const QString kTitle = QStringLiteral("打印单词卡片");
 
-std::string ChooseFolderWithQt(QWidget* owner) {
-    return QFileDialog::getExistingDirectory(owner).toStdString();
+std::string ChooseFolderWithQt(QWidget* owner, const std::string& start) {
+    return QFileDialog::getExistingDirectory(owner, QString(), QString::fromStdString(start))
+        .toStdString();
 }
 
 bool ConfirmWithQt(QWidget* owner, const std::string& path) {
@@ -129,7 +130,9 @@ std::string PrintCardsDialog::PdfPath() const {
 }
 
 void PrintCardsDialog::Browse() {
-    const QString chosen = QString::fromStdString(context_.choose_folder(this)).trimmed();
+    const QString chosen =
+        QString::fromStdString(context_.choose_folder(this, folder->text().trimmed().toStdString()))
+            .trimmed();
     if (!chosen.isEmpty()) folder->setText(QDir::toNativeSeparators(chosen));
 }
 

@@ -22,8 +22,9 @@ class PrintCardsDialog : public QDialog {
   public:
     struct Context {
         wordbank::StudyState* state = nullptr;
-        // The folder chooser; returns an empty text when the user cancels.
-        std::function<std::string(QWidget* owner)> choose_folder;
+        // The folder chooser, opening at `start` (the folder in the box); returns an empty text
+        // when the user cancels.
+        std::function<std::string(QWidget* owner, const std::string& start)> choose_folder;
         // Asks whether an existing file may be replaced.
         std::function<bool(QWidget* owner, const std::string& path)> confirm_replace;
         // Shows a message to the learner.

@@ -58,7 +58,7 @@ class PrintCardsDialogTest : public ::testing::Test {
 
     PrintCardsDialog* Open(const std::function<void()>& apply_range = {}) {
         PrintCardsDialog::Context hooks;
-        hooks.choose_folder = [this](QWidget*) { return dir_.string(); };
+        hooks.choose_folder = [this](QWidget*, const std::string&) { return dir_.string(); };
         hooks.confirm_replace = [this](QWidget*, const std::string& path) {
             asked_.push_back(path);
             return replace_;
