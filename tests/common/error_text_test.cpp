@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/file_attributes.h"
+#include "common/file_replace.h"
 
 namespace lintora {
 
