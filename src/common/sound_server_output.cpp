@@ -50,10 +50,12 @@ struct SoundServerOutput::Impl {
     static void OnWritable(pa_stream* stream, size_t bytes, void* data);
 };
 
-void SoundServerOutput::Impl::OnWritable(pa_stream* stream, size_t bytes, void* data) {
+void SoundServerOutput::Impl::OnWritable(pa_stream* stream, size_t /*asked*/, void* data) {
     auto* utterance = static_cast<Utterance*>(data);
-    const size_t left = utterance->samples.size() - utterance->next;
-    const size_t count = std::min(left, bytes / sizeof(int16_t));
+    // The whole word goes to the server at once, not just the small piece it asked for: fed
+    // piece by piece, a busy machine let the stream run dry and cut a gap into the word.  The
+    // server buffers it; a stop or the next word still drops what is left.
+    const size_t count = utterance->samples.size() - utterance->next;
     if (count == 0) return;
     // The first piece goes where the server reads now, ahead of any silence it queued.
     const pa_seek_mode_t seek = utterance->next == 0 ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
