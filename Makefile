@@ -1,30 +1,39 @@
-# Entry points: `make run`, `make test`, `make build`.  Each first installs the Debian packages
-# that are missing (only those), then builds in build/.
+# Entry points: `make run`, `make test`, `make build`, `make install`, `make package`.  Each
+# first installs the Debian packages that are missing (only those), then builds in build/.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-# Build and run time: compiler, Qt 6, speech (espeak-ng, Flite voices, soxr resampling), sound
-# (PulseAudio client), MP3 and its tags, JPEG, SQLite, GoogleTest.
-PACKAGES := cmake g++ make pkg-config \
-	qt6-base-dev qt6-svg-dev libqt6svg6 \
+# Debian packages, in two lists:
+# RUN_PACKAGES: what building and running the two programs needs (`make run`, `make install`).
+#   Compiler, Qt 6 (with its translations and Wayland back end), speech (espeak-ng, Flite
+#   voices, soxr resampling), sound (PulseAudio client), MP3 and its tags, JPEG, SQLite, fonts.
+RUN_PACKAGES := cmake g++ make pkg-config \
+	qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n \
 	libespeak-ng-dev espeak-ng-data flite1-dev libsoxr-dev libmp3lame-dev libtag1-dev \
-	libturbojpeg0-dev libpulse-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev \
+	libturbojpeg0-dev libpulse-dev libsqlite3-dev \
 	fonts-noto-cjk fonts-dejavu-core
-# Independent tools the tests compare against.
-PACKAGES += mdbtools mpg123 sox lame espeak-ng poppler-utils python3-mutagen pulseaudio pulseaudio-utils
+# TEST_PACKAGES: needed only by `make test` and `make bench`: GoogleTest, Benchmark and the
+#   independent tools the tests compare against or check with.  Test-only packages go here.
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
+	mdbtools mpg123 sox lame espeak-ng poppler-utils python3-mutagen pulseaudio pulseaudio-utils \
+	desktop-file-utils appstream file man-db
 # KDE's own vocabulary lists, and a second XML reader (Python's), for the KVTML import and export.
-PACKAGES += kdeedu-kvtml-data python3
+TEST_PACKAGES += kdeedu-kvtml-data python3
+# PACKAGE_PACKAGES: what `make package` needs besides RUN_PACKAGES (dependency computation).
+PACKAGE_PACKAGES := dpkg-dev file
 
 # Quieter logs: the build tool runs make below us; its directory notes add nothing.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build test run bench clean
+.PHONY: deps deps-run deps-package build build-programs test run bench install uninstall package clean
 
-deps:
+# install-missing PACKAGES: apt-get install those of PACKAGES that are not installed yet.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -33,19 +42,55 @@ deps:
 	  $$SUDO apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
 
+deps-run:
+	$(call install-missing,$(RUN_PACKAGES))
+
+deps: deps-run
+	$(call install-missing,$(TEST_PACKAGES))
+
+deps-package: deps-run
+	$(call install-missing,$(PACKAGE_PACKAGES))
+
+# configure EXTRA-OPTIONS
+define configure
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(1) > /dev/null
+endef
+
+# Everything: programs, tests and benchmarks.
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	$(call configure,-DLINTORA_TESTS_REQUIRED=ON)
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Only the two programs and the bundled banks.
+build-programs: deps-run
+	$(call configure,-DLINTORA_TESTS_REQUIRED=OFF)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lintora lintora-cli sample_banks
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-run: build
+run: build-programs
 	@./scripts/run.sh $(BUILD_DIR)
 
 bench: build
 	@./scripts/bench.sh $(BUILD_DIR)
+
+# A system folder needs root: sudo is asked for when the target is not writable.
+SUDO_UNLESS_WRITABLE = $$( [ -n "$(DESTDIR)" ] || [ -w "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || echo sudo )
+
+install: build-programs
+	@$(SUDO_UNLESS_WRITABLE) env DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+
+# Removes what the last `make install` wrote (the learner's banks in the home folder stay).
+uninstall:
+	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "nothing installed from $(BUILD_DIR)"; exit 1; }
+	@$(SUDO_UNLESS_WRITABLE) xargs -d '\n' rm -f < $(BUILD_DIR)/install_manifest.txt
+
+package: deps-package build-programs
+	@cd $(BUILD_DIR) && cpack -G DEB > cpack.log || { cat cpack.log; exit 1; }
+	@ls $(BUILD_DIR)/lintora_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR)

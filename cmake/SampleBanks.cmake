@@ -1,7 +1,8 @@
-# Turns the sample word lists in resources/word/<folder>/<bank>.csv into banks in the word
-# folder beside the programs (bin/word/<folder>/<bank>.wrd), with the importer itself, and adds
-# the empty folder for the learner's own banks.  A bank is rebuilt only when its list changes.
-set(LINTORA_WORD_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/word)
+# Turns the sample word lists in resources/word/<folder>/<bank>.csv into the bundled banks
+# (share/lintora/word/<folder>/<bank>.wrd), with the importer itself, and adds the empty folder
+# for the learner's own banks.  The programs never write there: a learner's first start copies
+# them into the learner's own word folder, so rebuilding them cannot touch a learner's marks.
+set(LINTORA_WORD_DIR ${CMAKE_BINARY_DIR}/${LINTORA_DATA_DIR}/word)
 file(GLOB_RECURSE LINTORA_SAMPLE_LISTS CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/resources/word/*.csv)
 set(LINTORA_SAMPLE_BANKS "")

@@ -5,17 +5,23 @@
 set -uo pipefail
 build=${1:-build}
 bin="$build/bin"
+reason="no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 if [ -x "$bin/lintora" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/lintora"
+  # Ask the program whether it can open the display before handing the terminal over to it.
+  if probe=$("$bin/lintora" --check-display 2>&1 >/dev/null); then
+    exec "$bin/lintora"
+  fi
+  why=$(printf '%s\n' "$probe" | grep -m1 -iE 'could not|cannot|failed|unable' || true)
+  reason="the display ${DISPLAY:-${WAYLAND_DISPLAY:-}} cannot be opened${why:+ ($why)}"
 fi
 
 cli="$bin/lintora-cli"
 out="$build/sample-output"
 bank_folder="基础词汇"
 bank_name="日常生活"
-bank="$bin/word/$bank_folder/$bank_name.wrd"
+bank="$build/share/lintora/word/$bank_folder/$bank_name.wrd"
 rm -rf "$out" && mkdir -p "$out/cards"
-echo "No display: making the sample outputs headless from $bank"
+echo "Headless: $reason; making the sample outputs from $bank"
 echo
 echo "\$ lintora-cli banks"
 "$cli" banks

@@ -6,19 +6,30 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/word_folder.h"
+
 namespace lintora::app {
 
-AppPaths DefaultAppPaths() {
+AppPaths DefaultAppPaths(const std::string& given_dir) {
     AppPaths paths;
     paths.program_dir = QCoreApplication::applicationDirPath().toStdString();
     paths.sys_dir =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+    PlaceWordFolder(&paths, given_dir);
     // The runtime folder is the user's own (Qt checks its owner and 0700 mode), so a file
     // written below it cannot be swapped for a link by another user, as in a shared /tmp.
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) runtime = QDir::tempPath();
     paths.temp_dir = (runtime + "/" + QCoreApplication::applicationName() + "/").toStdString();
     return paths;
+}
+
+void PlaceWordFolder(AppPaths* paths, const std::string& given_dir) {
+    const WordFolderChoice word = ChooseWordFolder({given_dir, paths->program_dir, paths->sys_dir});
+    paths->word_dir = word.path;
+    if (word.kind == WordFolderKind::kPerUser) {
+        paths->bundled_word_dir = BundledWordFolder(paths->program_dir);
+    }
 }
 
 Status MakePrivateFolder(const std::string& path) {

@@ -15,13 +15,21 @@ struct AppPaths {
     std::string program_dir;  // the executable's folder, no trailing separator
     std::string sys_dir;      // per-user data folder (scratch audio, tips marker), no separator
     std::string temp_dir;     // per-user private temporary folder, with a trailing separator
+    std::string word_dir;     // where banks are read and marked; empty: program_dir + "/word"
+    std::string bundled_word_dir;  // banks installed with the program; empty: none
 
-    std::string WordDir() const { return program_dir + "/word"; }
+    std::string WordDir() const { return word_dir.empty() ? program_dir + "/word" : word_dir; }
 };
 
 // The folders of this user and program: the data folder under the user's application data and
-// a temporary folder inside the user's private runtime folder.  Needs a QCoreApplication.
-AppPaths DefaultAppPaths();
+// a temporary folder inside the user's private runtime folder.  `given_dir` is a folder named
+// with --program-dir (empty when none): its "word" folder is then the one used.  Otherwise the
+// program folder's own "word" folder when there is one (a portable copy), else the per-user one
+// in the data folder, filled from the bundled banks at start-up.  Needs a QCoreApplication.
+AppPaths DefaultAppPaths(const std::string& given_dir = {});
+
+// Sets the word folder of `paths` from its program and data folders as above.
+void PlaceWordFolder(AppPaths* paths, const std::string& given_dir);
 
 // Creates `path` (and its parents) when missing and makes it private to the user (0700), so
 // that no other user can read or replace what the program writes there.  Fails when the path

@@ -15,8 +15,8 @@ constexpr char kCannotOpenBank[] = "无法打开词库：";
 }  // namespace
 
 BankSession::BankSession(wordbank::StudyState& state, wordbank::StudyView& view,
-                         std::string program_dir, SessionHooks hooks)
-    : state_(state), view_(view), program_dir_(std::move(program_dir)), hooks_(std::move(hooks)) {}
+                         std::string word_dir, SessionHooks hooks)
+    : state_(state), view_(view), word_dir_(std::move(word_dir)), hooks_(std::move(hooks)) {}
 
 void BankSession::EnableBankControls() {
     view_.SetEnabled(Control::Check1, true);
@@ -59,7 +59,7 @@ void BankSession::OpenWholeBank(const std::string& path) {
 void BankSession::OpenBank(const BankRef& bank) {
     if (hooks_.stop_recorder) hooks_.stop_recorder();
     EnableBankControls();
-    OpenWholeBank(wordbank::BankPath(program_dir_, bank.folder, bank.bank));
+    OpenWholeBank(wordbank::BankPath(word_dir_, bank.folder, bank.bank));
 
     view_.SetCaption(Control::Text1, "");
     view_.SetCaption(Control::Text2, "");
@@ -106,7 +106,7 @@ void BankSession::ApplyRange(const std::optional<BankRef>& selected) {
     state_.gWordSet.Close();
     if (selected) {
         state_.gConnString = wordbank::ConnectionString(
-            wordbank::BankPath(program_dir_, selected->folder, selected->bank));
+            wordbank::BankPath(word_dir_, selected->folder, selected->bank));
     }
     // A box that holds no 16-bit number builds no query: the selection then stays empty.
     if (range->valid) {

@@ -32,7 +32,7 @@ struct SessionHooks {
 // and a notice that does not wait for the learner says why.
 class BankSession {
   public:
-    BankSession(wordbank::StudyState& state, wordbank::StudyView& view, std::string program_dir,
+    BankSession(wordbank::StudyState& state, wordbank::StudyView& view, std::string word_dir,
                 SessionHooks hooks);
 
     // A click on a bank node: stops playback and recording, closes the bank left behind (marker
@@ -53,8 +53,6 @@ class BankSession {
     // box shows the stored state again and a message says why.
     void MarkNewWord();
 
-    const std::string& program_dir() const { return program_dir_; }
-
   private:
     void EnableBankControls();
     void OpenWholeBank(const std::string& path);
@@ -62,7 +60,7 @@ class BankSession {
     bool restoring_mark_ = false;  // the box is being set back; that is no click to store
     wordbank::StudyState& state_;
     wordbank::StudyView& view_;
-    std::string program_dir_;
+    std::string word_dir_;
     SessionHooks hooks_;
 };
 

@@ -35,6 +35,8 @@ std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, 
             }
         } else if (option == "--file-menu") {
             options.file_menu = true;
+        } else if (option == "--check-display") {
+            options.check_display = true;
         } else if (option == "--startup-time") {
             options.startup_time = true;
         } else {

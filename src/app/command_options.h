@@ -19,6 +19,8 @@ struct CommandOptions {
     QString play;               // --play FOLDER/BANK: open that bank and press play, then run
                                 // as usual (processor use while playing)
     int quit_after_s = 0;       // --quit-after SECONDS: leave through the exit command then
+    bool check_display = false; // --check-display: end at once; status 0 when the display
+                                // could be opened (start scripts ask before starting)
 };
 
 // Nothing for an unknown option or a missing value; *error then says which.

@@ -36,7 +36,7 @@ Form1::Form1(AppPaths paths, player::SpeechEngine& speech, player::SpeechSynthes
         SetRecordingTimer(false);
     };
     hooks.speech = &speech_;
-    session_ = std::make_unique<BankSession>(state_, *this, paths_.program_dir, std::move(hooks));
+    session_ = std::make_unique<BankSession>(state_, *this, paths_.WordDir(), std::move(hooks));
 
     BuildLayout();
     BuildMenus();

@@ -8,8 +8,10 @@
 #include "app/command_options.h"
 #include "app/form1.h"
 #include "app/sound_sign.h"
+#include "app/desktop_session.h"
 #include "app/startup.h"
 #include "app/window_checks.h"
+#include "common/word_folder.h"
 #include "player/espeak_speech_engine.h"
 #include "player/study_player.h"
 
@@ -57,8 +59,10 @@ int RunCheck(const lintora::app::CommandOptions& options, lintora::app::Form1& f
 int main(int argc, char** argv) {
     QElapsedTimer since_start;
     since_start.start();
+    lintora::app::ChoosePlatformForSession();
     QApplication app(argc, argv);
-    QApplication::setApplicationName("LintoraStudy");
+    lintora::app::LoadQtTranslations();
+    QApplication::setApplicationName(lintora::kApplicationName);
 
     QString error;
     const auto options = lintora::app::ParseCommandOptions(QApplication::arguments(), &error);
@@ -66,11 +70,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lintora: %s\n", qPrintable(error));
         return 2;
     }
+    if (options->check_display) return 0;
     const bool checking = options->startup_time || !options->screenshot_file.isEmpty() ||
                           !options->bench_open.isEmpty();
 
-    lintora::app::AppPaths paths = lintora::app::DefaultAppPaths();
-    if (!options->program_dir.isEmpty()) paths.program_dir = options->program_dir.toStdString();
+    const lintora::app::AppPaths paths =
+        lintora::app::DefaultAppPaths(options->program_dir.toStdString());
     // Without speech data or a sound device the engine stays silent and all else works.
     lintora::player::EspeakSpeechEngine speech;
     auto form1 = lintora::app::RunStartup(paths, speech, &speech,

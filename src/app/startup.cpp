@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/prompt.h"
 #include "common/file_attributes.h"
+#include "common/word_folder.h"
 #include "help/tips_marker.h"
 
 namespace lintora::app {
@@ -17,6 +18,11 @@ std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& s
     (void)MakePrivateFolder(paths.temp_dir);
     EnsureFonts();
 
+    // A learner's own word folder receives the bundled banks it has not had yet; one that
+    // cannot be made falls to the missing-folder message below.
+    if (!paths.bundled_word_dir.empty()) {
+        (void)FillWordFolder(paths.WordDir(), paths.bundled_word_dir);
+    }
     if (!IsDirectory(paths.WordDir())) {
         ShowPrompt(nullptr, "词库丢失，请首先下载词库！");
         const QString word_dir = QString::fromStdString(paths.WordDir());

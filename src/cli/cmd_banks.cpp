@@ -1,19 +1,26 @@
 // lintora-cli banks [WORD_FOLDER]: the bank tree as the window shows it, one node a line: each
-// folder, then its banks indented.  The default word folder is the one beside the program.
+// folder, then its banks indented.  The default word folder is the one the window reads: a
+// portable copy's folder beside the program, else the learner's own.  Before the window's first
+// start has filled the learner's folder, the bundled banks it will receive are listed.
 
 #include <filesystem>
 #include <iostream>
 
 #include "cli/command.h"
 #include "common/program_location.h"
+#include "common/word_folder.h"
 #include "wordbank/bank_tree.h"
 
 namespace lintora::cli {
 namespace {
 
 std::string DefaultWordFolder() {
-    const std::string dir = ProgramDir();
-    return dir.empty() ? "word" : dir + "/word";
+    const std::string program_dir = ProgramDir();
+    const WordFolderChoice choice = ChooseWordFolder({{}, program_dir, UserDataDir()});
+    if (choice.kind == WordFolderKind::kPerUser && !std::filesystem::is_directory(choice.path)) {
+        return BundledWordFolder(program_dir);
+    }
+    return choice.kind == WordFolderKind::kNone ? "word" : choice.path;
 }
 
 int Banks(const std::vector<std::string>& args) {

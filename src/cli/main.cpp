@@ -3,29 +3,31 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/plugins.h"
 
 namespace lintora::cli {
-
-std::vector<Command>& Commands() {
-    static std::vector<Command> commands;
-    return commands;
-}
-
-int Fail(const std::string& message) {
-    std::cerr << "lintora-cli: " << message << '\n';
-    return 1;
-}
-
 namespace {
 
 void PrintUsage(std::ostream& out) {
     auto commands = Commands();
+    for (const char* plugin : kPlugins) {
+        std::string ignored;
+        const auto& more = PluginCommands(plugin, &ignored);
+        commands.insert(commands.end(), more.begin(), more.end());
+    }
     std::sort(commands.begin(), commands.end(),
               [](const Command& a, const Command& b) { return a.name < b.name; });
     out << "usage: lintora-cli COMMAND [ARGS]\n\ncommands:\n";
     for (const auto& c : commands) {
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
     }
+}
+
+const Command* FindCommand(const std::vector<Command>& commands, const std::string& name) {
+    for (const auto& c : commands) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -42,8 +44,19 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
-    for (const auto& c : Commands()) {
-        if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (const Command* c = FindCommand(Commands(), name)) return c->run(args);
+    // Only a command the tool does not have itself loads a plug-in.
+    std::string errors;
+    for (const char* plugin : kPlugins) {
+        std::string error;
+        if (const Command* c = FindCommand(PluginCommands(plugin, &error), name)) {
+            return c->run(args);
+        }
+        if (!error.empty()) errors += "; " + error;
+    }
+    if (!errors.empty()) {
+        return Fail("unknown command '" + name + "' (some commands are missing" + errors + ")");
     }
     return Fail("unknown command '" + name + "' (try 'lintora-cli help')");
 }

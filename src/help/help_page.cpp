@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QPointer>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "help/help_resources.h"
@@ -33,9 +35,27 @@ Status WriteHelpPage(const std::string& temp_dir, std::string* path) {
 
 void ShowHelpPage(const std::string& temp_dir) {
     std::string path;
-    // Failures have no visible effect: an old copy, if any, is still opened.
+    // A write failure has no visible effect: an old copy, if any, is still opened.
     (void)WriteHelpPage(temp_dir, &path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+        ShowHelpWindow();
+    }
+}
+
+QWidget* ShowHelpWindow() {
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(QStringLiteral("帮助"));
+        window->setOpenExternalLinks(true);
+        window->setHtml(QString::fromStdString(HelpPageBytes()));
+        window->resize(640, 480);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 }  // namespace lintora::help

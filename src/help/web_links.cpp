@@ -1,6 +1,7 @@
 #include "help/web_links.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QString>
 
 namespace lintora::help {
@@ -22,15 +23,26 @@ QUrl OnlineHelpPageUrl() {
     return SitePage("lintora.htm");
 }
 
-// A page that cannot be opened has no visible effect; the result is not examined.
+QWidget* OpenWebPage(const QUrl& url) {
+    if (QDesktopServices::openUrl(url)) return nullptr;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("提示"),
+                                QStringLiteral("无法打开浏览器。请在浏览器中打开这个网址：\n") +
+                                    url.toString(),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->show();
+    return box;
+}
+
 void OpenDownloadPage() {
-    QDesktopServices::openUrl(DownloadPageUrl());
+    OpenWebPage(DownloadPageUrl());
 }
 void OpenHomePage() {
-    QDesktopServices::openUrl(HomePageUrl());
+    OpenWebPage(HomePageUrl());
 }
 void OpenOnlineHelpPage() {
-    QDesktopServices::openUrl(OnlineHelpPageUrl());
+    OpenWebPage(OnlineHelpPageUrl());
 }
 
 }  // namespace lintora::help

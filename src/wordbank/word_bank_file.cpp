@@ -23,9 +23,9 @@ std::string BankPathFromConnection(std::string_view connection) {
     return std::string(rest);
 }
 
-std::string BankPath(const std::string& program_dir, const std::string& folder,
+std::string BankPath(const std::string& word_dir, const std::string& folder,
                      const std::string& bank) {
-    return program_dir + "/word/" + folder + "/" + bank + ".wrd";
+    return word_dir + "/" + folder + "/" + bank + ".wrd";
 }
 
 std::string WholeBankQuery() { return std::string(kQueryPrefix) + " order by [序号]"; }

@@ -21,8 +21,8 @@ std::string ConnectionString(const std::string& bank_path);
 // The bank path named by a connection text; empty when the text names none.
 std::string BankPathFromConnection(std::string_view connection);
 
-// Path of a bank: program folder + "/word/" + folder + "/" + bank + ".wrd".
-std::string BankPath(const std::string& program_dir, const std::string& folder,
+// Path of a bank: word folder + "/" + folder + "/" + bank + ".wrd".
+std::string BankPath(const std::string& word_dir, const std::string& folder,
                      const std::string& bank);
 
 // The query texts.

@@ -53,9 +53,10 @@ class CliTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // Runs the tool with `args` (shell words), `env` (NAME=VALUE ...) added to its environment.
     // `timeout`: a command that hangs fails its test instead of stopping the suite.
-    CliResult Cli(const std::string& args) {
-        return Run("timeout 60 " + Quote(LINTORA_CLI) + " " + args);
+    CliResult Cli(const std::string& args, const std::string& env = "") {
+        return Run("{ env " + env + " timeout 60 " + Quote(LINTORA_CLI) + " " + args + "; }");
     }
 
     // Any command line, through the shell.
@@ -89,7 +90,9 @@ constexpr char kWords[] =
 TEST_F(CliTest, ImportShowMarkExportWorkOnEachOthersFiles) {
     Write("words.csv", kWords);
     const std::string bank = Quote(Path("b.wrd"));
-    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    const CliResult imported = Cli("import " + Quote(Path("words.csv")) + " " + bank);
+    ASSERT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.out, "wrote 3 words to " + Path("b.wrd") + "\n");
     CliResult shown = Cli("show " + bank);
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out,
@@ -226,6 +229,45 @@ TEST_F(CliTest, KvtmlListsComeInAndGoBackOut) {
     r = Cli("import " + Quote(Path("out.kvtml")) + " " + Quote(Path("again.wrd")));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Cli("show " + Quote(Path("again.wrd"))).out, Cli("show " + bank).out);
+}
+
+// The commands that work on banks start without Qt; word lists need Qt Core, and only the
+// picture and sound commands load Qt Gui (Qt Multimedia is loaded by none).  Qt keeps its diagnostics to itself
+// (here: the runtime folder it complains about when unset).
+TEST_F(CliTest, OnlyWhatACommandNeedsIsLoadedAndQtStaysQuiet) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    fs::create_directories(dir_ / "cards");
+    struct Case {
+        std::string args;
+        std::string qt_modules;  // the Qt modules the command loads
+    };
+    const Case cases[] = {
+        {"banks " + Quote(dir_.string()), ""},
+        {"show " + bank, ""},
+        {"dump " + bank + " devavozuz", ""},
+        {"mark " + bank + " 1 1", ""},
+        {"words " + bank + " -o " + Quote(Path("list")), ""},
+        {"export " + bank + " " + Quote(Path("out.csv")), "Core"},
+        {"import " + Quote(Path("words.csv")) + " " + Quote(Path("c.wrd")) + " --replace", "Core"},
+        // One plug-in holds both: a sound command loads the picture library too.
+        {"cards " + bank + " -o " + Quote(Path("cards")) + " --to 1", "Core Gui"},
+        {"record " + bank + " -o " + Quote(Path("rec")) + " --to 1", "Core Gui"},
+    };
+    for (const Case& c : cases) {
+        // The libraries the dynamic linker initialises.
+        const CliResult traced =
+            Cli(c.args + " 2>&1 | grep -oE 'calling init: .*libQt6[A-Za-z]+' >&2", "LD_DEBUG=libs");
+        for (const std::string module : {"Core", "Gui", "Multimedia"}) {
+            const bool loaded = traced.err.find("libQt6" + module) != std::string::npos;
+            const bool expected = c.qt_modules.find(module) != std::string::npos;
+            EXPECT_EQ(loaded, expected) << c.args << ": Qt " << module;
+        }
+        const CliResult quiet = Cli(c.args, "XDG_RUNTIME_DIR=");
+        EXPECT_EQ(quiet.status, 0) << c.args << ": " << quiet.err;
+        EXPECT_EQ(quiet.err, "") << c.args;
+    }
 }
 
 TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {

@@ -1,6 +1,8 @@
 #include "help/help_page.h"
 
 #include <QFile>
+#include <QMessageBox>
+#include <QTextBrowser>
 
 #include "help/web_links.h"
 #include "help_fixture.h"
@@ -55,6 +57,55 @@ TEST(WebLinksTest, PagesOpenOnTheMakersSite) {
     EXPECT_EQ(browser.opened[0].toString(), "https://lintora.example/lintora/lintora.htm");
     EXPECT_EQ(browser.opened[1].toString(), "https://lintora.example/");
     EXPECT_EQ(browser.opened[2].toString(), "https://lintora.example/lintora.htm");
+}
+
+}  // namespace
+}  // namespace lintora::help::testing
+
+namespace lintora::help::testing {
+namespace {
+
+// No browser on this desktop: no launcher on the PATH and none named in the environment.
+class NoBrowserTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        saved_path_ = qgetenv("PATH");
+        qputenv("PATH", "");
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+    }
+    void TearDown() override { qputenv("PATH", saved_path_); }
+    QByteArray saved_path_;
+};
+
+TEST_F(NoBrowserTest, HelpOpensInTheProgramsOwnWindow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ShowHelpPage(dir.path().toStdString() + "/");
+    QTextBrowser* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible()) {
+            shown = browser;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), "帮助");
+    EXPECT_TRUE(shown->toPlainText().contains("espeak-ng"));
+    ShowHelpPage(dir.path().toStdString() + "/");  // a second click brings the same window
+    EXPECT_EQ(ShowHelpWindow(), shown);
+    shown->close();
+}
+
+TEST_F(NoBrowserTest, WebLinkShowsItsAddressAsSelectableText) {
+    auto* box = qobject_cast<QMessageBox*>(OpenWebPage(DownloadPageUrl()));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), "提示");
+    EXPECT_TRUE(box->text().contains("https://lintora.example/lintora/lintora.htm"));
+    EXPECT_TRUE(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(box->buttons().size(), 1);
+    box->close();
 }
 
 }  // namespace

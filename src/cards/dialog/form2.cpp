@@ -25,7 +25,8 @@ QRect Twips(int left, int top, int width, int height) {
 }
 
 std::string ChooseFolderWithQt(QWidget* owner, const std::string& start) {
-    return QFileDialog::getExistingDirectory(owner, QString(), QString::fromStdString(start))
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("选择保存单词卡片的文件夹"),
+                                             QString::fromStdString(start))
         .toStdString();
 }
 

@@ -25,7 +25,7 @@ namespace {
 const QString kTitle = QStringLiteral("打印单词卡片");
 
 std::string ChooseFolderWithQt(QWidget* owner, const std::string& start) {
-    return QFileDialog::getExistingDirectory(owner, QString(), QString::fromStdString(start))
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("选择文件夹"), QString::fromStdString(start))
         .toStdString();
 }
 

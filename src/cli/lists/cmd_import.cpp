@@ -1,7 +1,10 @@
 // lintora-cli import LIST BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]:
 // makes a bank from a word list (CSV or tab-separated, UTF-8 or GBK; or KVTML from KDE's
 // trainers, whose languages the two options pick by locale).  Nothing is written when any row
-// is bad.
+// is bad; on success it says how many words went into which bank.
+
+#include <filesystem>
+#include <iostream>
 
 #include "cli/command.h"
 #include "cli/selection_options.h"
@@ -24,7 +27,12 @@ Status Import(std::vector<std::string> args) {
     const wordbank::KvtmlLanguages languages{word_lang.value_or(""), definition_lang.value_or("")};
     std::vector<wordbank::Word> words;
     LINTORA_RETURN_IF_ERROR(wordbank::ReadWordListFile(args[0], languages, &words));
-    return wordbank::CreateBank(args[1], words, replace);
+    LINTORA_RETURN_IF_ERROR(wordbank::CreateBank(args[1], words, replace));
+    std::error_code ec;
+    const std::filesystem::path written = std::filesystem::absolute(args[1], ec);
+    std::cout << "wrote " << words.size() << (words.size() == 1 ? " word" : " words") << " to "
+              << (ec ? args[1] : written.lexically_normal().string()) << '\n';
+    return Status::Ok();
 }
 
 const CommandRegistration kImport(
