@@ -71,7 +71,7 @@ void Form1::ImportWordList() {
     }
 
     QDir().mkpath(QString::fromStdString(paths_.WordDir() + "/" + kNewBanksFolder));
-    const std::string path = wordbank::BankPath(paths_.program_dir, kNewBanksFolder, name);
+    const std::string path = wordbank::BankPath(paths_.WordDir(), kNewBanksFolder, name);
     const bool exists = FileExists(path);
     if (exists && !AskYesNo("词库“" + name + "”已存在，要替换它吗？")) return;
     // The bank on display may be the one replaced: its selection lets go of the old file first.
