@@ -132,15 +132,15 @@ bool SoundServerOutput::Impl::WaitUntil(const std::function<bool()>& done) {
 }
 
 bool SoundServerOutput::Impl::StartStream(std::span<const int16_t> samples) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(sample_rate), 1};
-    stream = pa_stream_new(context, "speech", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(sample_rate), 1};
+    stream = pa_stream_new(context, "speech", &format, nullptr);
     if (stream == nullptr) return false;
     utterance = new Utterance{std::vector<int16_t>(samples.begin(), samples.end()), 0};
     pa_stream_set_write_callback(stream, &Impl::OnWritable, utterance);
 
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kStreamLatencyUsec, &spec));
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kStreamLatencyUsec, &format));
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
