@@ -5,26 +5,15 @@
 
 #include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "word_expectations.h"
 
 namespace lintora::wordbank {
 namespace {
 
 using ::testing::HasSubstr;
-
-auto Fields(const Word& w) {
-    return std::tie(w.serial, w.word, w.phonetic, w.definition, w.flag);
-}
-
-void ExpectWords(const std::vector<Word>& actual, const std::vector<Word>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t k = 0; k < actual.size(); ++k) {
-        EXPECT_EQ(Fields(actual[k]), Fields(expected[k])) << "word " << k;
-    }
-}
 
 Status Parse(const std::string& bytes, std::vector<Word>* words) {
     return ParseWordList(bytes, "words.csv", words);
