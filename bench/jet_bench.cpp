@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "jet/database.h"
-#include "jet/jet_writer.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "player/espeak_speech_engine.h"
-#include "player/voice_catalog.h"
+#include "speech/desktop_speech_engine.h"
+#include "speech/voice_catalog.h"
 #include "recording/instant_render.h"
 
 namespace {
@@ -57,15 +57,15 @@ std::filesystem::path ScratchFolder(const char* name) {
 
 // The argument is the voice's place in the catalogue.
 void BM_InstantRender100Words(benchmark::State& state) {
-    const lintora::player::VoiceInfo& voice =
-        lintora::player::AllVoices()[static_cast<size_t>(state.range(0))];
+    const lintora::speech::VoiceInfo& voice =
+        lintora::speech::AllVoices()[static_cast<size_t>(state.range(0))];
     state.SetLabel(std::string(voice.name));
-    lintora::player::EspeakSpeechEngine speech;
+    lintora::speech::DesktopSpeechEngine speech;
     if (!speech.SetVoice(voice.name)) {
         state.SkipWithError("voice not installed");
         return;
     }
-    speech.SetSpeed(lintora::player::kStartSpeed);
+    speech.SetSpeed(lintora::speech::kStartSpeed);
     lintora::recording::RenderOptions options;
     options.bank = "bench";
     const auto words = RecordingWords();
@@ -79,7 +79,7 @@ void BM_InstantRender100Words(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantRender100Words)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        for (size_t i = 0; i < lintora::player::AllVoices().size(); ++i) {
+        for (size_t i = 0; i < lintora::speech::AllVoices().size(); ++i) {
             b->Arg(static_cast<int64_t>(i));
         }
     })

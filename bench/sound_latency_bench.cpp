@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "player/espeak_speech_engine.h"
-#include "player/espeak_voice.h"
+#include "speech/desktop_speech_engine.h"
+#include "speech/espeak_voice.h"
 #include "support/private_sound_server.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr const char* kWords[] = {
 };
 
 void BM_WordShownToFirstAudibleSample(benchmark::State& state) {
-    if (!lintora::player::EspeakAvailable()) {
+    if (!lintora::speech::EspeakAvailable()) {
         state.SkipWithError("espeak-ng voice data not installed");
         return;
     }
@@ -43,9 +43,9 @@ void BM_WordShownToFirstAudibleSample(benchmark::State& state) {
         state.SkipWithError("cannot record the null sink's monitor");
         return;
     }
-    lintora::player::EspeakSpeechEngine engine;
-    engine.Register(lintora::player::kRegisterText, lintora::player::kRegisterText);
-    engine.SetSpeed(lintora::player::kStartSpeed);
+    lintora::speech::DesktopSpeechEngine engine;
+    engine.Register(lintora::speech::kRegisterText, lintora::speech::kRegisterText);
+    engine.SetSpeed(lintora::speech::kStartSpeed);
 
     std::vector<double> latencies;
     std::vector<double> played;
@@ -54,7 +54,7 @@ void BM_WordShownToFirstAudibleSample(benchmark::State& state) {
     for (auto _ : state) {
         const size_t from = monitor.frames();
         const steady_clock::time_point shown = steady_clock::now();
-        engine.Speak(kWords[word++ % std::size(kWords)], lintora::player::kSpeakFlags);
+        engine.Speak(kWords[word++ % std::size(kWords)], lintora::speech::kSpeakFlags);
         // A word lasts under a second; the pause lets it end before the next.
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         const std::vector<size_t> onsets = monitor.OnsetFrames(64, 150, from);

@@ -7,21 +7,21 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "player/espeak_speech_engine.h"
-#include "player/espeak_voice.h"
+#include "speech/desktop_speech_engine.h"
+#include "speech/espeak_voice.h"
 
 namespace {
 
-using lintora::player::EspeakSpeechEngine;
+using lintora::speech::DesktopSpeechEngine;
 
 void BM_SpeakToFirstSamples(benchmark::State& state) {
-    if (!lintora::player::EspeakAvailable()) {
+    if (!lintora::speech::EspeakAvailable()) {
         state.SkipWithError("espeak-ng voice data not installed");
         return;
     }
-    EspeakSpeechEngine engine;
-    engine.Register(lintora::player::kRegisterText, lintora::player::kRegisterText);
-    engine.SetSpeed(lintora::player::kStartSpeed);
+    lintora::speech::DesktopSpeechEngine engine;
+    engine.Register(lintora::speech::kRegisterText, lintora::speech::kRegisterText);
+    engine.SetSpeed(lintora::speech::kStartSpeed);
     std::mutex mutex;
     std::condition_variable ready;
     bool first = false;
@@ -38,7 +38,7 @@ void BM_SpeakToFirstSamples(benchmark::State& state) {
             first = false;
         }
         const auto start = std::chrono::steady_clock::now();
-        engine.Speak(words[next++ % std::size(words)], lintora::player::kSpeakFlags);
+        engine.Speak(words[next++ % std::size(words)], lintora::speech::kSpeakFlags);
         std::unique_lock<std::mutex> lock(mutex);
         ready.wait(lock, [&] { return first; });
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -54,7 +54,7 @@ BENCHMARK(BM_SpeakToFirstSamples)
     ->ReportAggregatesOnly(true);
 
 void BM_SynthesizeWord(benchmark::State& state) {
-    EspeakSpeechEngine engine;
+    lintora::speech::DesktopSpeechEngine engine;
     for (auto _ : state) benchmark::DoNotOptimize(engine.Synthesize("pronunciation"));
 }
 BENCHMARK(BM_SynthesizeWord)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include <iostream>
 
 #include "cli/command.h"
-#include "jet/csv_export.h"
 #include "jet/database.h"
 
 namespace lintora::cli {

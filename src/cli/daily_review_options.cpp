@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-#include "app/app_paths.h"
+#include "app/rules/app_paths.h"
 #include "common/calendar_time.h"
 
 namespace lintora::cli {

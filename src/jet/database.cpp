@@ -1,11 +1,11 @@
 #include "jet/database.h"
 
-#include "jet/byte_io.h"
-#include "jet/catalog.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
-#include "jet/table_def.h"
-#include "jet/table_scan.h"
+#include "jet/format/byte_io.h"
+#include "jet/read/catalog.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
+#include "jet/read/table_def.h"
+#include "jet/read/table_scan.h"
 
 namespace lintora::jet {
 

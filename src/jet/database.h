@@ -126,3 +126,9 @@ class Database {
 };
 
 }  // namespace lintora::jet
+
+// The rest of the program includes this header only.  Besides reading and updating rows it
+// creates new files and sets the marker byte, and dumps a table as mdb-export does.
+#include "jet/create/jet_writer.h"
+#include "jet/read/csv_export.h"
+#include "jet/update/marker.h"

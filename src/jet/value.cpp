@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
 
 namespace lintora::jet {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
-#include "jet/jet_format.h"
-#include "jet/rc4.h"
+#include "jet/format/jet_format.h"
+#include "jet/format/rc4.h"
 #include "jet/writer_bytes.h"
 
 namespace lintora::jet::writer {

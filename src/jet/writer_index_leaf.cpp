@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 #include "jet/writer_bytes.h"
 
 namespace lintora::jet::writer {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "jet/jet_format.h"
-#include "jet/text_codec.h"
+#include "jet/format/jet_format.h"
+#include "jet/format/text_codec.h"
 #include "jet/writer_bytes.h"
 #include "jet/writer_text.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/status.h"
-#include "jet/jet_writer.h"
+#include "jet/create/jet_writer.h"
 #include "jet/writer_row.h"
 #include "jet/writer_tdef.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 #include "jet/writer_bytes.h"
 
 namespace lintora::jet::writer {

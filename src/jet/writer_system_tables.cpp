@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 #include "jet/writer_bytes.h"
 #include "jet/writer_text.h"
 

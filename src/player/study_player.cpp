@@ -12,7 +12,7 @@ using wordbank::Control;
 using Timer = StudyTimers::Timer;
 
 StudyPlayer::StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view,
-                         SpeechEngine& speech, StudyTimers& timers, StudyClock& clock,
+                         speech::SpeechEngine& speech, StudyTimers& timers, StudyClock& clock,
                          PlayerHooks hooks)
     : state_(state),
       view_(view),

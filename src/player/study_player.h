@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/speech_engine.h"
+#include "speech/speech_engine.h"
 #include "player/study_clock.h"
 #include "player/study_timers.h"
 #include "wordbank/study_state.h"
@@ -33,7 +33,7 @@ struct PlayerHooks {
 // calls come from the user-interface thread.
 class StudyPlayer {
   public:
-    StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view, SpeechEngine& speech,
+    StudyPlayer(wordbank::StudyState& state, wordbank::StudyView& view, speech::SpeechEngine& speech,
                 StudyTimers& timers, StudyClock& clock, PlayerHooks hooks);
 
     // One playback step: reveal the definition, or advance to the next word and speak it; after
@@ -72,7 +72,7 @@ class StudyPlayer {
 
     wordbank::StudyState& state_;
     wordbank::StudyView& view_;
-    SpeechEngine& speech_;
+    speech::SpeechEngine& speech_;
     StudyTimers& timers_;
     StudyClock& clock_;
     PlayerHooks hooks_;

@@ -60,8 +60,8 @@ bool RevealDefinition(wordbank::StudyState& state, wordbank::StudyView& view) {
     return true;
 }
 
-void SpeakWordOnDisplay(const wordbank::StudyView& view, SpeechEngine& speech) {
-    speech.Speak(view.Caption(Control::Label5), kSpeakFlags);
+void SpeakWordOnDisplay(const wordbank::StudyView& view, speech::SpeechEngine& speech) {
+    speech.Speak(view.Caption(Control::Label5), speech::kSpeakFlags);
 }
 
 }  // namespace lintora::player

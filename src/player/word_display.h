@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "player/speech_engine.h"
+#include "speech/speech_engine.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
 
@@ -35,6 +35,6 @@ void ShowFirstWord(wordbank::StudyState& state, wordbank::StudyView& view);
 bool RevealDefinition(wordbank::StudyState& state, wordbank::StudyView& view);
 
 // Speaks Label5's caption, the only text the program ever speaks.
-void SpeakWordOnDisplay(const wordbank::StudyView& view, SpeechEngine& speech);
+void SpeakWordOnDisplay(const wordbank::StudyView& view, speech::SpeechEngine& speech);
 
 }  // namespace lintora::player

@@ -8,7 +8,7 @@
 
 #include "recording/mp3_tags.h"
 #include "recording/recording_files.h"
-#include "recording/speech_track.h"
+#include "sound/speech_track.h"
 #include "recording/synthesis_queue.h"
 
 namespace lintora::recording {
@@ -26,7 +26,7 @@ Status CheckPace(const std::vector<RecordingWord>& words, int interval_ms) {
 // Hands the finished front of the track to the encoder thread while the words are placed.
 class EncoderFeed {
   public:
-    EncoderFeed(const SpeechTrack& track, Mp3Encoder& encoder)
+    EncoderFeed(const sound::SpeechTrack& track, Mp3Encoder& encoder)
         : track_(track), encoder_(encoder), thread_([this] { Run(); }) {}
     ~EncoderFeed() { Close(); }
 
@@ -80,7 +80,7 @@ class EncoderFeed {
         }
     }
 
-    const SpeechTrack& track_;
+    const sound::SpeechTrack& track_;
     Mp3Encoder& encoder_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -114,13 +114,13 @@ std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_
 }
 
 Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
-                 player::SpeechSynthesizer* synthesizer, std::string* mp3,
+                 speech::SpeechSynthesizer* synthesizer, std::string* mp3,
                  const RenderOptions& options) {
     LINTORA_RETURN_IF_ERROR(CheckPace(words, interval_ms));
     const int64_t last_step = 2 * static_cast<int64_t>(words.size());
-    SpeechTrack track(FrameAtMs(StepTimeMs(last_step, interval_ms)), /*growable=*/false);
+    sound::SpeechTrack track(FrameAtMs(StepTimeMs(last_step, interval_ms)), /*growable=*/false);
     Mp3Encoder encoder;
-    LINTORA_RETURN_IF_ERROR(encoder.Start(player::kSpeechSampleRate, 1, options.mp3));
+    LINTORA_RETURN_IF_ERROR(encoder.Start(sound::kSpeechSampleRate, 1, options.mp3));
     // What is spoken, in order: each word at its step and, when asked, each definition at the
     // step that reveals it (an empty one would only cut the word short).
     std::vector<int64_t> steps;
@@ -156,7 +156,7 @@ Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
 }
 
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
-                     player::SpeechSynthesizer* synthesizer, const std::string& name,
+                     speech::SpeechSynthesizer* synthesizer, const std::string& name,
                      const RenderOptions& options) {
     std::string mp3;
     LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3, options));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/status.h"
-#include "player/speech_synthesizer.h"
+#include "speech/speech_synthesizer.h"
 #include "recording/lrc_text.h"
 #include "recording/mp3_encoder.h"
 
@@ -35,7 +35,7 @@ inline int64_t StepTimeMs(int64_t step, int interval_ms) {
 }
 // The frame of the speech track at a time, at the speech engine's rate.
 inline size_t FrameAtMs(int64_t ms) {
-    return static_cast<size_t>(ms * player::kSpeechSampleRate / 1000);
+    return static_cast<size_t>(ms * sound::kSpeechSampleRate / 1000);
 }
 
 // The lyrics text a real-time pass over `words` at `interval_ms` builds, stamp for stamp.
@@ -46,13 +46,13 @@ std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_
 // are and tagged with the bank, the serial range and the lyrics.  Synthesis and encoding
 // overlap on two threads.  Without a synthesizer (nullptr) the result is silent.
 Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
-                 player::SpeechSynthesizer* synthesizer, std::string* mp3,
+                 speech::SpeechSynthesizer* synthesizer, std::string* mp3,
                  const RenderOptions& options = {});
 
 // Renders NAME.mp3 and NAME.lrc without waiting for the pass: `name` is the chosen path
 // without extension.  Both files are replaced when present, together or not at all.
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
-                     player::SpeechSynthesizer* synthesizer, const std::string& name,
+                     speech::SpeechSynthesizer* synthesizer, const std::string& name,
                      const RenderOptions& options = {});
 
 }  // namespace lintora::recording

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/file_replace.h"
-#include "recording/wav_writer.h"
+#include "sound/wav_writer.h"
 
 namespace lintora::recording {
 namespace {
@@ -109,8 +109,8 @@ Status EncodeMp3(std::span<const int16_t> samples, int sample_rate, int channels
 
 Status EncodeWavFileToMp3(const std::string& wav_path, const std::string& mp3_path,
                           Mp3Settings settings) {
-    WavAudio audio;
-    LINTORA_RETURN_IF_ERROR(ReadWavFile(wav_path, &audio));
+    sound::WavAudio audio;
+    LINTORA_RETURN_IF_ERROR(sound::ReadWavFile(wav_path, &audio));
     if (audio.samples.empty()) return Status::InvalidArgument(wav_path + ": holds no sound");
     std::string mp3;
     Status status = EncodeMp3(audio.samples, audio.sample_rate, audio.channels, &mp3, settings);

@@ -26,8 +26,8 @@ constexpr Control kLockedControls[] = {
 }  // namespace
 
 RecordingPass::RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view,
-                             SoundRecorder& recorder, std::string sys_dir, RecordingHooks hooks,
-                             MillisecondClock clock)
+                             sound::SoundRecorder& recorder, std::string sys_dir, RecordingHooks hooks,
+                             sound::MillisecondClock clock)
     : state_(state),
       view_(view),
       recorder_(recorder),
@@ -35,8 +35,8 @@ RecordingPass::RecordingPass(wordbank::StudyState& state, wordbank::StudyView& v
       hooks_(std::move(hooks)),
       clock_(std::move(clock)) {}
 
-void RecordingPass::SetSpeech(player::SpeechEngine* engine,
-                              player::SpeechSynthesizer* synthesizer) {
+void RecordingPass::SetSpeech(speech::SpeechEngine* engine,
+                              speech::SpeechSynthesizer* synthesizer) {
     engine_ = engine;
     synthesizer_ = synthesizer;
 }
@@ -76,7 +76,7 @@ void RecordingPass::EnableControls() {
 
 void RecordingPass::SpeakWord() {
     const std::string text = view_.Caption(Control::Label5);
-    if (engine_ != nullptr) engine_->Speak(text, player::kSpeakFlags);
+    if (engine_ != nullptr) engine_->Speak(text, speech::kSpeakFlags);
     if (synthesizer_ != nullptr && !text.empty() && recorder_.is_recording()) {
         // Placed at the step's own sample, wherever the timer happened to fire.
         const std::vector<int16_t> speech = synthesizer_->Synthesize(text);
@@ -128,7 +128,7 @@ void RecordingPass::Command2_Click() {
     if (hooks_.start_clock) hooks_.start_clock(clock_start_ms_);
     recording_ = true;
 
-    StartRecorder(recorder_, sys_dir_);
+    sound::StartRecorder(recorder_, sys_dir_);
     SpeakWord();
 
     view_.SetEnabled(Control::Command3, false);
@@ -165,7 +165,7 @@ void RecordingPass::Timer3_Timer() {
 }
 
 void RecordingPass::Command1_Click() {
-    StopRecorder(recorder_, sys_dir_);
+    sound::StopRecorder(recorder_, sys_dir_);
     recording_ = false;
 
     view_.SetSliderValue(1);

@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "player/speech_engine.h"
-#include "player/speech_synthesizer.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_synthesizer.h"
 #include "recording/lrc_text.h"
-#include "recording/millisecond_clock.h"
+#include "sound/millisecond_clock.h"
 #include "recording/mp3_tags.h"
-#include "recording/sound_recorder.h"
+#include "sound/sound_recorder.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
 
@@ -39,12 +39,12 @@ struct RecordingHooks {
 // recording made in real time has the lyrics and the sound of the instant render.
 class RecordingPass {
   public:
-    RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view, SoundRecorder& recorder,
+    RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view, sound::SoundRecorder& recorder,
                   std::string sys_dir, RecordingHooks hooks,
-                  MillisecondClock clock = SteadyMillisecondClock());
+                  sound::MillisecondClock clock = sound::SteadyMillisecondClock());
 
     // Either may be null: without speech the pass runs the same, silently.
-    void SetSpeech(player::SpeechEngine* engine, player::SpeechSynthesizer* synthesizer);
+    void SetSpeech(speech::SpeechEngine* engine, speech::SpeechSynthesizer* synthesizer);
     // Reads each definition aloud at its reveal step (off unless set); the lyrics stay the same.
     void SetSpeakDefinitions(bool speak) { speak_definitions_ = speak; }
 
@@ -80,12 +80,12 @@ class RecordingPass {
 
     wordbank::StudyState& state_;
     wordbank::StudyView& view_;
-    SoundRecorder& recorder_;
+    sound::SoundRecorder& recorder_;
     std::string sys_dir_;
     RecordingHooks hooks_;
-    MillisecondClock clock_;
-    player::SpeechEngine* engine_ = nullptr;
-    player::SpeechSynthesizer* synthesizer_ = nullptr;
+    sound::MillisecondClock clock_;
+    speech::SpeechEngine* engine_ = nullptr;
+    speech::SpeechSynthesizer* synthesizer_ = nullptr;
 
     bool recording_ = false;
     bool speak_definitions_ = false;

@@ -24,7 +24,7 @@ struct RecordingSaver::Job {
     std::vector<RecordingWord> words;
     int interval_ms = 0;
     RenderOptions options;
-    player::SpeechSynthesizer* synthesizer = nullptr;
+    speech::SpeechSynthesizer* synthesizer = nullptr;
     // Written by the worker, read after it has been joined.
     Status status;
     std::string mp3;  // the quick render's sound
@@ -46,7 +46,7 @@ std::string ReplaceQuestion(const std::string& mp3_path) {
 }
 
 RecordingSaver::RecordingSaver(std::string sys_dir, wordbank::StudyView& view, SavePrompt& prompt,
-                               const SoundRecorder& recorder)
+                               const sound::SoundRecorder& recorder)
     : sys_dir_(std::move(sys_dir)),
       view_(view),
       prompt_(prompt),
@@ -63,7 +63,7 @@ std::string RecordingSaver::StartFolder() {
 
 void RecordingSaver::OfferSaveAgain() {
     view_.SetEnabled(Control::Command3,
-                     !recorder_.is_recording() && FileExists(ScratchWavPath(sys_dir_)));
+                     !recorder_.is_recording() && FileExists(sound::ScratchWavPath(sys_dir_)));
 }
 
 std::optional<SaveTarget> RecordingSaver::AskName() {
@@ -83,7 +83,7 @@ void RecordingSaver::Command3_Click(Mp3Tags tags) {
         view_.ShowMessage(std::string(kBusySavingText));
         return;
     }
-    if (!FileExists(ScratchWavPath(sys_dir_))) {
+    if (!FileExists(sound::ScratchWavPath(sys_dir_))) {
         view_.ShowMessage(std::string(kNothingRecordedText));
         OfferSaveAgain();
         return;
@@ -104,7 +104,7 @@ void RecordingSaver::Command3_Click(Mp3Tags tags) {
 }
 
 bool RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_ms,
-                                 player::SpeechSynthesizer* synthesizer, RenderOptions options) {
+                                 speech::SpeechSynthesizer* synthesizer, RenderOptions options) {
     if (busy() || words.empty()) return false;
     const std::optional<SaveTarget> target = AskName();
     if (!target) return false;
@@ -126,8 +126,8 @@ void RecordingSaver::Launch(std::unique_ptr<Job> job) {
     job_ = std::move(job);
     prompt_.SetBusy(true);
     Job* work = job_.get();
-    const std::string wav = ScratchWavPath(sys_dir_);
-    const std::string mp3 = ScratchMp3Path(sys_dir_);
+    const std::string wav = sound::ScratchWavPath(sys_dir_);
+    const std::string mp3 = sound::ScratchMp3Path(sys_dir_);
     QObject* context = context_.get();
     worker_ = std::thread([this, work, wav, mp3, context] {
         if (work->quick) {
@@ -157,7 +157,7 @@ void RecordingSaver::Finish(uint64_t job_id) {
     if (!job_ || job_->id != job_id) return;
     if (worker_.joinable()) worker_.join();
     const std::unique_ptr<Job> job = std::move(job_);
-    const std::string scratch_mp3 = ScratchMp3Path(sys_dir_);
+    const std::string scratch_mp3 = sound::ScratchMp3Path(sys_dir_);
 
     Status status = job->status;
     if (!status.ok()) {
@@ -185,7 +185,7 @@ void RecordingSaver::Finish(uint64_t job_id) {
     }
     // A recording started meanwhile has replaced the scratch WAV; that one is not ours.
     if (!job->quick && recorder_.generation() == job->recorder_generation) {
-        (void)RemoveFileIfPresent(ScratchWavPath(sys_dir_));
+        (void)RemoveFileIfPresent(sound::ScratchWavPath(sys_dir_));
     }
     prompt_.SetBusy(false);
 }

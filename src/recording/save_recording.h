@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "common/status.h"
-#include "player/speech_synthesizer.h"
+#include "speech/speech_synthesizer.h"
 #include "recording/instant_render.h"
 #include "recording/lrc_text.h"
 #include "recording/mp3_tags.h"
-#include "recording/sound_recorder.h"
+#include "sound/sound_recorder.h"
 #include "wordbank/study_view.h"
 
 class QObject;
@@ -60,7 +60,7 @@ inline constexpr std::string_view kBusySavingText = "正在生成 MP3，请等�
 class RecordingSaver {
   public:
     RecordingSaver(std::string sys_dir, wordbank::StudyView& view, SavePrompt& prompt,
-                   const SoundRecorder& recorder);
+                   const sound::SoundRecorder& recorder);
     ~RecordingSaver();  // waits for a running worker; its finishing steps are dropped
     RecordingSaver(const RecordingSaver&) = delete;
     RecordingSaver& operator=(const RecordingSaver&) = delete;
@@ -76,7 +76,7 @@ class RecordingSaver {
     // encoding is the one chosen in the dialog.  False when nothing was started (busy, no
     // words, or the dialog was cancelled).
     bool QuickRender(std::vector<RecordingWord> words, int interval_ms,
-                     player::SpeechSynthesizer* synthesizer, RenderOptions options = {});
+                     speech::SpeechSynthesizer* synthesizer, RenderOptions options = {});
 
     // True from a confirmed name until the finishing steps have run.
     bool busy() const { return job_ != nullptr; }
@@ -100,7 +100,7 @@ class RecordingSaver {
     std::string sys_dir_;
     wordbank::StudyView& view_;
     SavePrompt& prompt_;
-    const SoundRecorder& recorder_;
+    const sound::SoundRecorder& recorder_;
     std::unique_ptr<QObject> context_;  // delivers the worker's end to the window's thread
     std::unique_ptr<Job> job_;
     std::thread worker_;

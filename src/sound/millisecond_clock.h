@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace lintora::recording {
+namespace lintora::sound {
 
 // A monotonic clock in milliseconds.  The recorder and the recording pass read time only
 // through one, so tests can drive a whole pass without waiting.
@@ -18,4 +18,4 @@ inline MillisecondClock SteadyMillisecondClock() {
     };
 }
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

@@ -1,9 +1,9 @@
-#include "player/sound_output.h"
+#include "sound/sound_output.h"
 
-#include "player/speech_samples.h"
-#include "player/speech_synthesizer.h"
+#include "sound/speech_samples.h"
+#include "speech/speech_synthesizer.h"
 
-namespace lintora::player {
+namespace lintora::sound {
 
 SoundOutput::SoundOutput() : server_(kSpeechSampleRate) {}
 
@@ -20,4 +20,4 @@ void SoundOutput::Stop() {
     server_.Stop();
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::sound

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "common/sound_server_output.h"
+#include "sound/sound_server_output.h"
 
-namespace lintora::player {
+namespace lintora::sound {
 
 // Plays speech (kSpeechSampleRate Hz mono 16-bit) through the desktop's sound server, one
 // utterance at a time: a new one cuts off the one still sounding.  Each utterance starts at its
@@ -27,4 +27,4 @@ class SoundOutput {
     SoundServerOutput server_;
 };
 
-}  // namespace lintora::player
+}  // namespace lintora::sound

@@ -1,13 +1,13 @@
-#include "recording/sound_recorder.h"
+#include "sound/sound_recorder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "common/file_attributes.h"
-#include "recording/wav_writer.h"
+#include "sound/wav_writer.h"
 
-namespace lintora::recording {
+namespace lintora::sound {
 namespace {
 
 bool IsBlank(char c) {
@@ -179,4 +179,4 @@ void DiscardRecording(SoundRecorder& recorder, const std::string& sys_dir) {
     (void)RemoveFileIfPresent(ScratchMp3Path(sys_dir));
 }
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "recording/millisecond_clock.h"
-#include "recording/speech_track.h"
+#include "sound/millisecond_clock.h"
+#include "sound/speech_track.h"
 
-namespace lintora::recording {
+namespace lintora::sound {
 
 // The command strings, exactly as the program sends them (runs of blanks included).
 inline constexpr std::string_view kRecorderCloseAll = "close   all";
@@ -86,4 +86,4 @@ void StopRecorder(SoundRecorder& recorder, const std::string& sys_dir);
 // Exit: close all, then delete both scratch files; a recording in progress is discarded.
 void DiscardRecording(SoundRecorder& recorder, const std::string& sys_dir);
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

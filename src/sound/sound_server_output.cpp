@@ -1,4 +1,4 @@
-#include "common/sound_server_output.h"
+#include "sound/sound_server_output.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace lintora {
+namespace lintora::sound {
 namespace {
 
 // A server that has not answered by then counts as absent; the next Play asks again.
@@ -206,4 +206,4 @@ bool SoundServerOutput::reachable() const {
     return impl_->reachable;
 }
 
-}  // namespace lintora
+}  // namespace lintora::sound

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace lintora {
+namespace lintora::sound {
 
 // Mono 16-bit sound to the desktop's sound server, spoken to in the PulseAudio protocol (which
 // PipeWire serves as well).  Every Play opens a fresh playback stream on one shared connection,
@@ -35,4 +35,4 @@ class SoundServerOutput {
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace lintora
+}  // namespace lintora::sound

@@ -1,8 +1,8 @@
-#include "player/speech_samples.h"
+#include "sound/speech_samples.h"
 
 #include <cstdlib>
 
-namespace lintora::player {
+namespace lintora::sound {
 namespace {
 
 // About -54 dBFS: below anything a listener hears in a spoken word.
@@ -18,4 +18,4 @@ std::span<const int16_t> SkipLeadingSilence(std::span<const int16_t> speech) {
     return speech.subspan(first);
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::sound

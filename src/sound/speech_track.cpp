@@ -1,15 +1,15 @@
-#include "recording/speech_track.h"
+#include "sound/speech_track.h"
 
 #include <algorithm>
 
-#include "player/speech_samples.h"
+#include "sound/speech_samples.h"
 
-namespace lintora::recording {
+namespace lintora::sound {
 
 SpeechTrack::SpeechTrack(size_t frames, bool growable) : samples_(frames, 0), growable_(growable) {}
 
 void SpeechTrack::Place(size_t frame, std::span<const int16_t> speech) {
-    speech = player::SkipLeadingSilence(speech);
+    speech = SkipLeadingSilence(speech);
     // The word still sounding stops where the new one starts.
     if (speech_end_ > frame) {
         std::fill(samples_.begin() + static_cast<ptrdiff_t>(std::min(frame, samples_.size())),
@@ -30,4 +30,4 @@ void SpeechTrack::Resize(size_t frames) {
     speech_end_ = std::min(speech_end_, frames);
 }
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace lintora::recording {
+namespace lintora::sound {
 
 // A mono sound track holding the program's own speech, silence elsewhere.  A word placed at a
 // frame starts sounding exactly there (leading near-silence of the synthesized block is
@@ -30,4 +30,4 @@ class SpeechTrack {
     size_t speech_end_ = 0;  // one past the last frame of the word placed last
 };
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

@@ -1,4 +1,4 @@
-#include "recording/wav_writer.h"
+#include "sound/wav_writer.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-namespace lintora::recording {
+namespace lintora::sound {
 namespace {
 
 void PutU16(char* out, uint16_t v) {
@@ -189,4 +189,4 @@ Status ReadWavFile(const std::string& path, WavAudio* audio) {
                     audio);
 }
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

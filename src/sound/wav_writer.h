@@ -10,7 +10,7 @@
 
 class QIODevice;
 
-namespace lintora::recording {
+namespace lintora::sound {
 
 // RIFF WAVE, 16-bit PCM.  The recorder writes mono at the speech engine's rate.
 inline constexpr int kWavHeaderBytes = 44;
@@ -53,4 +53,4 @@ struct WavAudio {
 Status ReadWavFile(const std::string& path, WavAudio* audio);
 Status ParseWav(std::string_view bytes, const std::string& name, WavAudio* audio);
 
-}  // namespace lintora::recording
+}  // namespace lintora::sound

@@ -1,13 +1,13 @@
-#include "player/espeak_voice.h"
+#include "speech/espeak_voice.h"
 
 #include <espeak-ng/speak_lib.h>
 
 #include <mutex>
 #include <string>
 
-#include "player/speech_synthesizer.h"
+#include "speech/speech_synthesizer.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 namespace {
 
 // Short blocks so that the first samples of a word are ready soon after the call.
@@ -45,7 +45,7 @@ bool LoadLibraryLocked() {
     static const bool loaded = [] {
         const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBlockMilliseconds, nullptr,
                                            espeakINITIALIZE_DONT_EXIT);
-        if (rate != kSpeechSampleRate) return false;
+        if (rate != sound::kSpeechSampleRate) return false;
         espeak_SetSynthCallback(&ReceiveBlock);
         return true;
     }();
@@ -92,4 +92,4 @@ bool EspeakSynthesize(std::string_view voice, std::string_view text, int32_t wor
     return error == EE_OK;
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-namespace lintora::player {
+namespace lintora::speech {
 
 // Receives synthesized samples (kSpeechSampleRate Hz mono 16-bit) block by block; returning
 // false ends the synthesis early.
@@ -27,4 +27,4 @@ bool EspeakVoiceAvailable(std::string_view voice);
 bool EspeakSynthesize(std::string_view voice, std::string_view text, int32_t words_per_minute,
                       const SampleBlockSink& sink);
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -1,4 +1,4 @@
-#include "player/flite_voice.h"
+#include "speech/flite_voice.h"
 
 #include <dlfcn.h>
 #include <flite/flite.h>
@@ -8,17 +8,17 @@
 #include <shared_mutex>
 #include <string>
 
-#include "player/resample.h"
-#include "player/speech_synthesizer.h"
+#include "speech/resample.h"
+#include "speech/speech_synthesizer.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 namespace {
 
 // Flite's own pace in words per minute, measured against espeak-ng on running text: the
 // stretch that makes a Flite voice as fast as espeak-ng at a given speed.
 constexpr float kFliteNaturalWordsPerMinute = 170.0F;
 // Blocks handed to the sink, so that a word cut off stops within this much sound.
-constexpr size_t kBlockFrames = kSpeechSampleRate / 50;
+constexpr size_t kBlockFrames = sound::kSpeechSampleRate / 50;
 
 // Synthesis only reads a voice, so several threads may synthesize at once under a shared lock;
 // loading a voice and changing its pace take it exclusively.
@@ -81,7 +81,7 @@ bool FliteSynthesize(std::string_view voice, std::string_view text, int32_t word
         if (wave->num_channels == 1 && wave->num_samples > 0) {
             samples = Resample(
                 std::span<const int16_t>(wave->samples, static_cast<size_t>(wave->num_samples)),
-                wave->sample_rate, kSpeechSampleRate);
+                wave->sample_rate, sound::kSpeechSampleRate);
         }
         delete_wave(wave);
     }
@@ -91,4 +91,4 @@ bool FliteSynthesize(std::string_view voice, std::string_view text, int32_t word
     return true;
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/espeak_voice.h"
+#include "speech/espeak_voice.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 
 // Debian's Flite voices, each in its own shared library (libflite_cmu_us_slt.so.1 for the
 // voice "cmu_us_slt").  A voice is loaded on first use; one whose library is missing is
@@ -18,4 +18,4 @@ bool FliteVoiceAvailable(std::string_view voice);
 bool FliteSynthesize(std::string_view voice, std::string_view text, int32_t words_per_minute,
                      const SampleBlockSink& sink);
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -1,10 +1,10 @@
-#include "player/resample.h"
+#include "speech/resample.h"
 
 #include <soxr.h>
 
 #include <cmath>
 
-namespace lintora::player {
+namespace lintora::speech {
 
 std::vector<int16_t> Resample(std::span<const int16_t> samples, int from_rate, int to_rate) {
     if (from_rate == to_rate || samples.empty()) {
@@ -26,4 +26,4 @@ std::vector<int16_t> Resample(std::span<const int16_t> samples, int from_rate, i
     return out;
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

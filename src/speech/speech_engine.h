@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lintora::player {
+namespace lintora::speech {
 
 // Flags of every speak call: very-high priority (128, interrupts the word still sounding) plus
 // the plain-text type (16).
@@ -39,4 +39,4 @@ class SpeechEngine {
     }
 };
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "player/speech_engine.h"
+#include "speech/speech_engine.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 
 // How fast words are read, independent of the step pace.  Normal is the start-up speed.
 enum class SpeechRate { kSlow, kNormal, kFast };
@@ -38,4 +38,4 @@ inline std::optional<SpeechRate> SpeechRateNamed(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
-namespace lintora::player {
+#include "sound/speech_samples.h"
 
-// Format of every synthesized sample block: mono, signed 16-bit, this rate.
-inline constexpr int kSpeechSampleRate = 22050;
+namespace lintora::speech {
+
+// Every synthesized sample block has the sound room's speech format.
+using sound::kSpeechSampleRate;
 
 // Turns a text into speech samples, without playing them.  The recording mixes these samples
 // into its capture, so this path never touches the sound output.
@@ -26,4 +28,4 @@ class SpeechSynthesizer {
     }
 };
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -1,8 +1,8 @@
-#include "player/voice_catalog.h"
+#include "speech/voice_catalog.h"
 
-#include "player/flite_voice.h"
+#include "speech/flite_voice.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 namespace {
 
 constexpr VoiceInfo kVoices[] = {
@@ -64,4 +64,4 @@ bool SynthesizeWithVoice(const VoiceInfo& voice, std::string_view text, int32_t 
     return false;
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "player/espeak_voice.h"
+#include "speech/espeak_voice.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 
 enum class VoiceEngine { kEspeak, kFlite };
 
@@ -39,4 +39,4 @@ const VoiceInfo& DefinitionVoice();
 bool SynthesizeWithVoice(const VoiceInfo& voice, std::string_view text, int32_t words_per_minute,
                          const SampleBlockSink& sink);
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

@@ -2,7 +2,7 @@
 
 #include "common/file_attributes.h"
 #include "common/file_replace.h"
-#include "jet/jet_writer.h"
+#include "jet/database.h"
 #include "wordbank/word_bank_file.h"
 
 namespace lintora::wordbank {

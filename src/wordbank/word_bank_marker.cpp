@@ -1,5 +1,6 @@
-#include "jet/marker.h"
 #include "wordbank/word_bank_file.h"
+
+#include "jet/database.h"
 
 namespace lintora::wordbank {
 

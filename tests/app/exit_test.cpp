@@ -1,6 +1,6 @@
 #include <QLabel>
 
-#include "app/exit_cleanup.h"
+#include "app/rules/exit_cleanup.h"
 #include "window_fixture.h"
 
 namespace lintora::app::testing {

@@ -6,9 +6,9 @@
 #include <QThread>
 #include <chrono>
 
-#include "app/sound_sign.h"
+#include "app/window/sound_sign.h"
 #include "player/study_player.h"
-#include "player/voice_catalog.h"
+#include "speech/voice_catalog.h"
 #include "support/private_sound_server.h"
 #include "wired_window_fixture.h"
 
@@ -163,9 +163,9 @@ TEST_F(LiveSoundTest, WithoutASoundServerTheWindowSaysSoUntilSoundWorks) {
 // The chosen voice reads the words aloud, and with 朗读释义 the revealed definition is heard in
 // Mandarin: each sounds as long as that voice makes it.
 TEST_F(LiveSoundTest, TheChosenVoiceAndTheDefinitionsAreHeard) {
-    const player::VoiceInfo* flite = player::FindVoice("flite-slt");
-    if (flite == nullptr || !player::VoiceAvailable(*flite) ||
-        !player::VoiceAvailable(player::DefinitionVoice())) {
+    const speech::VoiceInfo* flite = speech::FindVoice("flite-slt");
+    if (flite == nullptr || !speech::VoiceAvailable(*flite) ||
+        !speech::VoiceAvailable(speech::DefinitionVoice())) {
         GTEST_SKIP() << "voices not installed";
     }
     AddStoredBank("daily", "fruit", StoredWords(2));
@@ -175,10 +175,10 @@ TEST_F(LiveSoundTest, TheChosenVoiceAndTheDefinitionsAreHeard) {
     form->ChooseVoice("flite-slt");
     form->SetSpeakDefinitions(true);
     const double word_ms = 1000.0 * static_cast<double>(synthesizer_.Synthesize("apple").size()) /
-                           player::kSpeechSampleRate;
+                           sound::kSpeechSampleRate;
     const double definition_ms =
         1000.0 * static_cast<double>(synthesizer_.SynthesizeDefinition("n. 苹果").size()) /
-        player::kSpeechSampleRate;
+        sound::kSpeechSampleRate;
     const size_t before_word = monitor.frames();
     OpenBank(*form, "daily", "fruit");  // speaks apple
     Wait(1500);

@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <sys/stat.h>
 
-#include "app/bank_session.h"
+#include "app/rules/bank_session.h"
 #include "window_fixture.h"
 #include "wordbank/bank_writer.h"
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/review_dialog.h"
+#include "app/dialogs/review_dialog.h"
 #include "common/text_encoding.h"
 #include "review/bank_review.h"
 #include "review/review_test_support.h"

@@ -7,7 +7,7 @@
 
 #include "recording/instant_render.h"
 #include "recording/recording_pass.h"
-#include "recording/wav_writer.h"
+#include "sound/wav_writer.h"
 #include "wired_window_fixture.h"
 
 namespace lintora::app::testing {
@@ -63,8 +63,8 @@ TEST_F(StepTimingTest, ARealTimeRecordingHasTheLyricsAndOnsetsOfTheInstantRender
     EXPECT_EQ(recording::LrcFileBytes(form->pass().lrc().text()),
               recording::LrcFileBytes(recording::RenderLrcText(expected, 700)));
 
-    recording::WavAudio wav;
-    ASSERT_TRUE(recording::ReadWavFile(ScratchWav(), &wav).ok());
+    sound::WavAudio wav;
+    ASSERT_TRUE(sound::ReadWavFile(ScratchWav(), &wav).ok());
     const size_t rate = static_cast<size_t>(wav.sample_rate);
     for (size_t k = 0; k < words.size(); ++k) {
         const size_t stamp = k * 2 * 700 * rate / 1000;  // word k+1's step

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/speech_settings.h"
+#include "app/startup/speech_settings.h"
 #include "player/study_player.h"
 #include "wired_window_fixture.h"
 
@@ -42,7 +42,7 @@ TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
     EXPECT_EQ(menus, (QStringList{"文件(&F)", "语音(&V)", "帮助(&H)"}));
     QMenu* menu = form->VoiceMenu();
     QStringList voices;
-    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
+    for (const speech::VoiceInfo* voice : speech::AvailableVoices()) {
         voices << QString::fromUtf8(voice->name.data(), static_cast<qsizetype>(voice->name.size()));
         EXPECT_NE(Item(menu, voices.back()), nullptr) << voice->name;
     }
@@ -50,13 +50,13 @@ TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
     // Out of the box: the default voice at the start-up speed, definitions silent.
     EXPECT_EQ(Checked(menu), (QStringList{"espeak-en-gb", "正常"}));
     EXPECT_EQ(speech_.voice, "espeak-en-gb");
-    EXPECT_EQ(speech_.speed, player::kStartSpeed);
+    EXPECT_EQ(speech_.speed, speech::kStartSpeed);
 
     Item(menu, voices.back())->trigger();
     Item(menu, "快")->trigger();
     Item(menu, "朗读释义")->trigger();
     EXPECT_EQ(speech_.voice, voices.back().toStdString());
-    EXPECT_EQ(speech_.speed, player::WordsPerMinute(player::SpeechRate::kFast));
+    EXPECT_EQ(speech_.speed, speech::WordsPerMinute(speech::SpeechRate::kFast));
     EXPECT_EQ(Checked(menu), (QStringList{voices.back(), "快", "朗读释义"}));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(SettingsPath(paths_))));
     form.reset();
@@ -66,7 +66,7 @@ TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
     auto again = MakeWiredWindow();
     EXPECT_EQ(Checked(again->VoiceMenu()), (QStringList{voices.back(), "快", "朗读释义"}));
     EXPECT_EQ(speech_.voice, voices.back().toStdString());
-    EXPECT_EQ(speech_.speed, player::WordsPerMinute(player::SpeechRate::kFast));
+    EXPECT_EQ(speech_.speed, speech::WordsPerMinute(speech::SpeechRate::kFast));
 
     // A voice that is not installed (any more) is not taken: the default reads instead.
     SpeechSettings stored = LoadSpeechSettings(paths_);

@@ -8,8 +8,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
-#include "app/fit_text.h"
-#include "app/remembered_state.h"
+#include "app/window/fit_text.h"
+#include "app/startup/remembered_state.h"
 #include "wired_window_fixture.h"
 
 namespace lintora::app::testing {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
-#include "app/form1.h"
-#include "app/prompt.h"
-#include "player/speech_engine.h"
-#include "player/voice_catalog.h"
+#include "app/rules/app_paths.h"
+#include "app/window/form1.h"
+#include "app/dialogs/prompt.h"
+#include "speech/speech_engine.h"
+#include "speech/voice_catalog.h"
 #include "wordbank/word_set.h"
 #include "wordbank/word_table.h"
 
@@ -36,7 +36,7 @@ inline QApplication& App() {
 }
 
 // Remembers every spoken text.
-class RecordingSpeech : public player::SpeechEngine {
+class RecordingSpeech : public speech::SpeechEngine {
   public:
     void Register(std::string_view site, std::string_view app) override {
         registered.push_back(std::string(site) + "|" + std::string(app));
@@ -49,8 +49,8 @@ class RecordingSpeech : public player::SpeechEngine {
     void SpeakDefinition(std::string_view text) override { definitions.emplace_back(text); }
     // Takes the voices the real engine takes: those installed.
     bool SetVoice(std::string_view name) override {
-        const player::VoiceInfo* found = player::FindVoice(name);
-        if (found == nullptr || !player::VoiceAvailable(*found)) return false;
+        const speech::VoiceInfo* found = speech::FindVoice(name);
+        if (found == nullptr || !speech::VoiceAvailable(*found)) return false;
         voice = name;
         return true;
     }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <sstream>
 
-#include "player/espeak_speech_engine.h"
+#include "speech/desktop_speech_engine.h"
 #include "window_fixture.h"
 #include "wordbank/bank_writer.h"
 
@@ -121,7 +121,7 @@ class WiredWindowTest : public WindowTest {
         return words;
     }
 
-    player::EspeakSpeechEngine synthesizer_;
+    speech::DesktopSpeechEngine synthesizer_;
     std::string out_dir_;
     std::vector<std::string> asked_filters_;
     std::vector<std::string> asked_folders_;

@@ -3,7 +3,7 @@
 
 #include <QStandardPaths>
 
-#include "app/startup.h"
+#include "app/startup/startup.h"
 #include "common/word_folder.h"
 #include "window_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "jet/database.h"
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 #include "jet_test_util.h"
 
 namespace lintora::jet {

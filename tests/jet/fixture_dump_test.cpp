@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "jet/csv_export.h"
+#include "jet/read/csv_export.h"
 #include "jet/database.h"
 #include "jet_test_util.h"
 

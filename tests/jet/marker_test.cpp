@@ -1,4 +1,4 @@
-#include "jet/marker.h"
+#include "jet/update/marker.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "jet/database.h"
 #include "jet_test_util.h"
-#include "jet/jet_writer.h"
+#include "jet/create/jet_writer.h"
 
 namespace lintora::jet {
 namespace {

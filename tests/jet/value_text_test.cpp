@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 #include "jet/value.h"
 
 namespace lintora::jet {

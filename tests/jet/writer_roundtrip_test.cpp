@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "jet/database.h"
-#include "jet/jet_format.h"
-#include "jet/jet_writer.h"
+#include "jet/format/jet_format.h"
+#include "jet/create/jet_writer.h"
 #include "jet_test_util.h"
 
 namespace lintora::jet {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "jet/jet_format.h"
-#include "jet/jet_writer.h"
-#include "jet/rc4.h"
+#include "jet/format/jet_format.h"
+#include "jet/create/jet_writer.h"
+#include "jet/format/rc4.h"
 #include "jet_test_util.h"
 
 namespace lintora::jet {

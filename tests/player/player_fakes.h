@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/speech_engine.h"
+#include "speech/speech_engine.h"
 #include "player/study_timers.h"
 #include "support/fake_study_view.h"
 #include "wordbank/study_view.h"
@@ -17,7 +17,7 @@ namespace lintora::player::testing {
 using FakeView = ::lintora::testing::FakeStudyView;
 
 // Records what would have been spoken, in order.
-class RecordingSpeech : public SpeechEngine {
+class RecordingSpeech : public speech::SpeechEngine {
   public:
     struct Call {
         std::string text;

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/file_attributes.h"
-#include "player/espeak_speech_engine.h"
+#include "speech/desktop_speech_engine.h"
 #include "recording_test_support.h"
 
 namespace lintora::recording {
@@ -27,7 +27,7 @@ std::vector<RecordingWord> TenSampleWords() {
 
 TEST(InstantRenderTest, TenWordsSoundAtTheirStampsWithSilenceBetween) {
     if (!HaveTool("mpg123")) GTEST_SKIP() << "mpg123 is not installed";
-    player::EspeakSpeechEngine speech;
+    speech::DesktopSpeechEngine speech;
     if (speech.Synthesize("test").empty()) GTEST_SKIP() << "no espeak-ng voice data";
     QTemporaryDir dir;
     const std::string name = dir.filePath("ten words").toStdString();
@@ -36,10 +36,10 @@ TEST(InstantRenderTest, TenWordsSoundAtTheirStampsWithSilenceBetween) {
     ASSERT_TRUE(InstantRender(words, kInterval, &speech, name).ok());
 
     EXPECT_EQ(ReadBytes(name + ".lrc"), LrcFileBytes(RenderLrcText(words, kInterval)));
-    WavAudio decoded;
+    sound::WavAudio decoded;
     ASSERT_TRUE(DecodeMp3(name + ".mp3", dir.filePath("decoded.wav").toStdString(), &decoded));
     const std::vector<int16_t>& s = decoded.samples;
-    constexpr double kRate = player::kSpeechSampleRate;
+    constexpr double kRate = sound::kSpeechSampleRate;
     const double tolerance = 0.1 * kRate;
     EXPECT_NEAR(static_cast<double>(s.size()), 2 * 10 * 1.5 * kRate, tolerance);
 
@@ -69,7 +69,7 @@ TEST(InstantRenderTest, PlacementIsExactForASteadyTone) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("tone.mp3").toStdString();
     testing::WriteBytes(path, mp3);
-    WavAudio decoded;
+    sound::WavAudio decoded;
     ASSERT_TRUE(DecodeMp3(path, dir.filePath("d.wav").toStdString(), &decoded));
     EXPECT_NEAR(static_cast<double>(decoded.samples.size()), 6 * 22050.0, 0.01 * 22050);
     for (int k = 0; k < 3; ++k) {
@@ -93,7 +93,7 @@ TEST(InstantRenderTest, SpokenDefinitionsFillTheRevealStepsUntilTheNextWord) {
     ASSERT_TRUE(InstantRender(words, 1000, &tone, without).ok());
     EXPECT_EQ(ReadBytes(with + ".lrc"), ReadBytes(without + ".lrc"));
 
-    WavAudio on, off;
+    sound::WavAudio on, off;
     ASSERT_TRUE(DecodeMp3(with + ".mp3", dir.filePath("on.wav").toStdString(), &on));
     ASSERT_TRUE(DecodeMp3(without + ".mp3", dir.filePath("off.wav").toStdString(), &off));
     auto at = [](double seconds) { return static_cast<size_t>(seconds * 22050); };

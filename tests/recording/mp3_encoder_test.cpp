@@ -28,7 +28,7 @@ TEST_F(Mp3EncoderTest, WavToMp3KeepsLengthAndTimingAndWritesTheLameTag) {
     std::vector<int16_t> pcm(3 * 22050, 0);
     const std::vector<int16_t> word = ToneSynthesizer().Synthesize("word");
     std::copy(word.begin(), word.end(), pcm.begin() + 22050);
-    ASSERT_TRUE(WriteWavFile(Path("in.wav"), pcm, 22050).ok());
+    ASSERT_TRUE(sound::WriteWavFile(Path("in.wav"), pcm, 22050).ok());
     ASSERT_TRUE(EncodeWavFileToMp3(Path("in.wav"), Path("out.mp3")).ok());
 
     const std::string mp3 = ReadBytes(Path("out.mp3"));
@@ -46,7 +46,7 @@ TEST_F(Mp3EncoderTest, WavToMp3KeepsLengthAndTimingAndWritesTheLameTag) {
     EXPECT_NE(first_frame.find("Info"), std::string::npos);
     EXPECT_NE(first_frame.find("LAME"), std::string::npos);
 
-    WavAudio decoded;
+    sound::WavAudio decoded;
     ASSERT_TRUE(DecodeMp3(Path("out.mp3"), Path("decoded.wav"), &decoded));
     EXPECT_EQ(decoded.sample_rate, 22050);
     EXPECT_NEAR(static_cast<double>(decoded.samples.size()), 66150.0, 0.1 * 22050);
@@ -57,8 +57,8 @@ TEST_F(Mp3EncoderTest, WavToMp3KeepsLengthAndTimingAndWritesTheLameTag) {
 }
 
 TEST_F(Mp3EncoderTest, FailuresNameTheFileAndTheProblem) {
-    ASSERT_TRUE(WriteWavFile(Path("sound.wav"), std::vector<int16_t>(22050, 100), 22050).ok());
-    testing::WriteBytes(Path("empty.wav"), WavBytes({}, 22050));
+    ASSERT_TRUE(sound::WriteWavFile(Path("sound.wav"), std::vector<int16_t>(22050, 100), 22050).ok());
+    testing::WriteBytes(Path("empty.wav"), sound::WavBytes({}, 22050));
     testing::WriteBytes(Path("junk.wav"), "not a wave file at all");
     const struct {
         std::string wav, mp3;

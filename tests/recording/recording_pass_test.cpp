@@ -19,13 +19,13 @@ using testing::ToneSynthesizer;
 using wordbank::Control;
 
 // The audible side of the speech engine: remembers what it was asked to say.
-class SpokenWords : public player::SpeechEngine {
+class SpokenWords : public speech::SpeechEngine {
   public:
     void Register(std::string_view, std::string_view) override {}
     void SetSpeed(int32_t) override {}
     void Speak(std::string_view text, int32_t flags) override {
         texts.emplace_back(text);
-        EXPECT_EQ(flags, player::kSpeakFlags);
+        EXPECT_EQ(flags, speech::kSpeakFlags);
     }
     void SpeakDefinition(std::string_view text) override { definitions.emplace_back(text); }
     std::vector<std::string> texts;
@@ -93,7 +93,7 @@ class RecordingPassTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     ManualClock clock_;
-    SoundRecorder recorder_{clock_.Function()};
+    sound::SoundRecorder recorder_{clock_.Function()};
     wordbank::StudyState state_;
     FakeView view_{&state_.mRangeChanged};
     ToneSynthesizer tone_;
@@ -172,8 +172,8 @@ TEST_F(RecordingPassTest, AWholePassShowsSpeaksRecordsAndStampsEveryStep) {
     EXPECT_EQ(view_.slider_max, 3);
 
     // The capture: 12 s, each word's sound at its stamp and nowhere else.
-    WavAudio wav;
-    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    sound::WavAudio wav;
+    ASSERT_TRUE(sound::ReadWavFile(sound::ScratchWavPath(SysDir()), &wav).ok());
     ASSERT_EQ(wav.samples.size(), 12u * 22050);
     for (size_t k = 0; k < 3; ++k) {
         const size_t stamp = k * 4 * 22050;
@@ -194,8 +194,8 @@ TEST_F(RecordingPassTest, SpokenDefinitionsSoundInTheRevealStepsAndLeaveTheLyric
     const Mp3Tags tags = pass_->Tags("bank");
     EXPECT_EQ(tags.title, "bank 1-3");
 
-    WavAudio wav;
-    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    sound::WavAudio wav;
+    ASSERT_TRUE(sound::ReadWavFile(sound::ScratchWavPath(SysDir()), &wav).ok());
     ASSERT_EQ(wav.samples.size(), 12u * 22050);
     for (size_t k = 0; k < 3; ++k) {
         const size_t reveal = (4 * k + 2) * 22050;
@@ -287,8 +287,8 @@ TEST_F(RecordingPassTest, TimerJitterGivesTheSameLyricsAsTheInstantRender) {
     RunToEnd(1500, [](int step) { return step % 3 == 0 ? -40 : (step % 3 == 1 ? 300 : 0); });
     EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 1500));
     // And each word sounds at its step's own sample, not where the late or early tick fell.
-    WavAudio wav;
-    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    sound::WavAudio wav;
+    ASSERT_TRUE(sound::ReadWavFile(sound::ScratchWavPath(SysDir()), &wav).ok());
     for (size_t k = 0; k < 10; ++k) {
         const size_t step = k * 2 * 1500 * 22050 / 1000;
         EXPECT_EQ(testing::SoundOnset(wav.samples, step, step + 1000), step) << k;
@@ -310,8 +310,8 @@ TEST_F(RecordingPassTest, StopEarlyKeepsWhatWasRecorded) {
     EXPECT_FALSE(pass_->recording());
     EXPECT_EQ(pass_->lrc().text(),
               RenderLrcText({{"apple", "n. 苹果"}, {"banana", "n. 香蕉"}}, 2000));
-    WavAudio wav;
-    ASSERT_TRUE(ReadWavFile(ScratchWavPath(SysDir()), &wav).ok());
+    sound::WavAudio wav;
+    ASSERT_TRUE(sound::ReadWavFile(sound::ScratchWavPath(SysDir()), &wav).ok());
     EXPECT_EQ(wav.samples.size(), 6700u * 22050 / 1000);
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
     // A timer tick that was already queued does nothing after the stop.
@@ -330,16 +330,16 @@ TEST_F(RecordingPassTest, AWordWithoutDefinitionStillMovesOn) {
 
 TEST_F(RecordingPassTest, ExitWhileRecordingDeletesBothScratchFiles) {
     OpenBank(testing::SampleWords(3));
-    testing::WriteBytes(ScratchWavPath(SysDir()), "from an earlier save");
+    testing::WriteBytes(sound::ScratchWavPath(SysDir()), "from an earlier save");
     pass_->Command2_Click();
-    EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));  // the start cleared them
+    EXPECT_FALSE(FileExists(sound::ScratchWavPath(SysDir())));  // the start cleared them
     clock_.now_ms += 2000;
     pass_->Timer3_Timer();
-    testing::WriteBytes(ScratchMp3Path(SysDir()), "left by an encoder");
-    DiscardRecording(recorder_, SysDir());
+    testing::WriteBytes(sound::ScratchMp3Path(SysDir()), "left by an encoder");
+    sound::DiscardRecording(recorder_, SysDir());
     EXPECT_FALSE(recorder_.is_open());
-    EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));
-    EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
+    EXPECT_FALSE(FileExists(sound::ScratchWavPath(SysDir())));
+    EXPECT_FALSE(FileExists(sound::ScratchMp3Path(SysDir())));
 }
 
 }  // namespace

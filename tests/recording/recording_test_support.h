@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "player/speech_synthesizer.h"
-#include "recording/millisecond_clock.h"
-#include "recording/wav_writer.h"
+#include "speech/speech_synthesizer.h"
+#include "sound/millisecond_clock.h"
+#include "sound/wav_writer.h"
 #include "support/fake_study_view.h"
 #include "wordbank/study_view.h"
 #include "wordbank/word_table.h"
@@ -25,7 +25,7 @@ namespace lintora::recording::testing {
 // Time that moves only when the test says so.
 struct ManualClock {
     int64_t now_ms = 1'000'000;
-    MillisecondClock Function() {
+    sound::MillisecondClock Function() {
         return [this] { return now_ms; };
     }
 };
@@ -47,18 +47,18 @@ class FakeView : public ::lintora::testing::FakeStudyView {
 // Speech that is easy to find in a decoded signal: a steady tone burst per word, a different
 // pitch for each word, 0.4 s long.  It stands in for the voice where the test measures
 // placement rather than the voice itself.
-class ToneSynthesizer : public player::SpeechSynthesizer {
+class ToneSynthesizer : public speech::SpeechSynthesizer {
   public:
     static constexpr double kSeconds = 0.4;
     std::vector<int16_t> Synthesize(std::string_view text) override {
         if (text.empty()) return {};
         const double pitch = 300.0 + 20.0 * static_cast<double>(text.size());
-        const size_t n = static_cast<size_t>(kSeconds * player::kSpeechSampleRate);
+        const size_t n = static_cast<size_t>(kSeconds * sound::kSpeechSampleRate);
         std::vector<int16_t> samples(n);
         for (size_t i = 0; i < n; ++i) {
             samples[i] =
                 static_cast<int16_t>(12000.0 * std::sin(2 * M_PI * pitch * static_cast<double>(i) /
-                                                        player::kSpeechSampleRate));
+                                                        sound::kSpeechSampleRate));
         }
         ++calls;
         return samples;
@@ -66,12 +66,12 @@ class ToneSynthesizer : public player::SpeechSynthesizer {
     // A definition: a low tone far longer than any step, so where it stops shows what cut it.
     std::vector<int16_t> SynthesizeDefinition(std::string_view text) override {
         if (text.empty()) return {};
-        const size_t n = static_cast<size_t>(kDefinitionSeconds * player::kSpeechSampleRate);
+        const size_t n = static_cast<size_t>(kDefinitionSeconds * sound::kSpeechSampleRate);
         std::vector<int16_t> samples(n);
         for (size_t i = 0; i < n; ++i) {
             samples[i] =
                 static_cast<int16_t>(8000.0 * std::sin(2 * M_PI * 180.0 * static_cast<double>(i) /
-                                                       player::kSpeechSampleRate));
+                                                       sound::kSpeechSampleRate));
         }
         return samples;
     }
@@ -118,11 +118,11 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
 }
 
 // Decodes an MP3 with mpg123 (an independent decoder) into samples.
-inline bool DecodeMp3(const std::string& mp3, const std::string& scratch_wav, WavAudio* audio) {
+inline bool DecodeMp3(const std::string& mp3, const std::string& scratch_wav, sound::WavAudio* audio) {
     if (RunCommand("mpg123 -q -w '" + scratch_wav + "' '" + mp3 + "' 2>/dev/null") != 0) {
         return false;
     }
-    return ReadWavFile(scratch_wav, audio).ok();
+    return sound::ReadWavFile(scratch_wav, audio).ok();
 }
 
 // Root mean square level of samples [from, to).
@@ -137,7 +137,7 @@ inline double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
 // The first sample at or after `from` where a 5 ms window turns loud; npos when none.
 inline size_t SoundOnset(const std::vector<int16_t>& s, size_t from, size_t to,
                          double level = 1000) {
-    const size_t window = player::kSpeechSampleRate / 200;
+    const size_t window = sound::kSpeechSampleRate / 200;
     for (size_t i = from; i + window <= std::min(to, s.size()); i += window / 2) {
         if (Rms(s, i, i + window) > level) return i;
     }

@@ -60,11 +60,11 @@ class SaveRecordingTest : public ::testing::Test {
 
     // A two-second capture with one word in it, saved to the scratch WAV.
     void Record() {
-        StartRecorder(recorder_, SysDir());
+        sound::StartRecorder(recorder_, SysDir());
         recorder_.Speak(testing::ToneSynthesizer().Synthesize("word"));
         clock_.now_ms += 2000;
-        StopRecorder(recorder_, SysDir());
-        ASSERT_TRUE(FileExists(ScratchWavPath(SysDir())));
+        sound::StopRecorder(recorder_, SysDir());
+        ASSERT_TRUE(FileExists(sound::ScratchWavPath(SysDir())));
         view_.SetEnabled(Control::Command3, true);
     }
 
@@ -79,7 +79,7 @@ class SaveRecordingTest : public ::testing::Test {
 
     QTemporaryDir sys_dir_, out_dir_;
     ManualClock clock_;
-    SoundRecorder recorder_{clock_.Function()};
+    sound::SoundRecorder recorder_{clock_.Function()};
     FakeView view_;
     FakePrompt prompt_;
     RecordingSaver saver_{SysDir(), view_, prompt_, recorder_};
@@ -102,8 +102,8 @@ TEST_F(SaveRecordingTest, SaveWritesTheNamedPairAndClearsTheScratchFiles) {
     ASSERT_GT(mp3.size(), 2u * 8000 - 1000);
     EXPECT_NE(testing::AudioFrames(mp3).substr(0, 208).find("Info"), std::string::npos);
     EXPECT_EQ(ReadBytes(Out("lesson.mp3.lrc")), LrcFileBytes(lrc_));
-    EXPECT_FALSE(FileExists(ScratchWavPath(SysDir())));
-    EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
+    EXPECT_FALSE(FileExists(sound::ScratchWavPath(SysDir())));
+    EXPECT_FALSE(FileExists(sound::ScratchMp3Path(SysDir())));
     EXPECT_TRUE(view_.messages.empty());
     EXPECT_FALSE(view_.IsEnabled(Control::Command3));
 }
@@ -113,9 +113,9 @@ TEST_F(SaveRecordingTest, CancelKeepsSaveEnabledOnlyWhileARecordingWaits) {
     saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_FALSE(saver_.busy());
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
-    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_TRUE(FileExists(sound::ScratchWavPath(SysDir())));
 
-    ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
+    ASSERT_TRUE(RemoveFileIfPresent(sound::ScratchWavPath(SysDir())).ok());
     saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_FALSE(view_.IsEnabled(Control::Command3));
     EXPECT_TRUE(prompt_.busy_changes.empty());
@@ -136,7 +136,7 @@ TEST_F(SaveRecordingTest, AnExistingMp3IsReplacedOnlyWhenTheLearnerSaysSo) {
     EXPECT_FALSE(saver_.busy());
     EXPECT_EQ(ReadBytes(Out("old.mp3")), "earlier mp3");
     EXPECT_EQ(ReadBytes(Out("old.lrc")), "earlier lyrics");
-    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_TRUE(FileExists(sound::ScratchWavPath(SysDir())));
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
 
     prompt_.answer_yes = true;
@@ -157,13 +157,13 @@ TEST_F(SaveRecordingTest, FailuresAreReportedAndTheRecordingStaysSaveable) {
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].rfind(std::string(kSaveFailedText), 0), 0u) << view_.messages[0];
     EXPECT_NE(view_.messages[0].find("no/such/folder/x.mp3"), std::string::npos);
-    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
-    EXPECT_FALSE(FileExists(ScratchMp3Path(SysDir())));
+    EXPECT_TRUE(FileExists(sound::ScratchWavPath(SysDir())));
+    EXPECT_FALSE(FileExists(sound::ScratchMp3Path(SysDir())));
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
     EXPECT_EQ(prompt_.busy_changes.back(), false);
 
     // Nothing recorded: said plainly, before any dialog or encoder.
-    ASSERT_TRUE(RemoveFileIfPresent(ScratchWavPath(SysDir())).ok());
+    ASSERT_TRUE(RemoveFileIfPresent(sound::ScratchWavPath(SysDir())).ok());
     prompt_.answer_path = Out("y");
     saver_.Command3_Click(RecordingTags("bank", 1, 1, lrc_));
     EXPECT_FALSE(saver_.busy());
@@ -190,7 +190,7 @@ TEST_F(SaveRecordingTest, AReadOnlyLyricsFileKeepsTheOldPairWhole) {
         << view_.messages[0];
     EXPECT_EQ(ReadBytes(Out("old.mp3")), "earlier mp3");
     EXPECT_EQ(ReadBytes(Out("old.lrc")), "earlier lyrics");
-    EXPECT_TRUE(FileExists(ScratchWavPath(SysDir())));
+    EXPECT_TRUE(FileExists(sound::ScratchWavPath(SysDir())));
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
     EXPECT_EQ(QDir(QString::fromStdString(out_dir_.path().toStdString()))
                   .entryList(QDir::Files | QDir::Hidden)
@@ -214,7 +214,7 @@ TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
         pass.Timer3_Timer();
     }
     // What opening a bank does to a running recording.
-    StopRecorder(recorder_, SysDir());
+    sound::StopRecorder(recorder_, SysDir());
     pass.Abandon();
     view_.SetEnabled(Control::Command3, true);
 
@@ -222,7 +222,7 @@ TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
     saver_.Command3_Click(pass.Tags("bank"));
     WaitUntilSaved();
     EXPECT_TRUE(view_.messages.empty());
-    WavAudio decoded;
+    sound::WavAudio decoded;
     if (testing::HaveTool("mpg123")) {
         ASSERT_TRUE(testing::DecodeMp3(Out("partial.mp3"), Out("d.wav"), &decoded));
         EXPECT_NEAR(static_cast<double>(decoded.samples.size()), 6 * 22050.0, 2205.0);
@@ -240,7 +240,7 @@ TEST_F(SaveRecordingTest, ABankClickWhileRecordingKeepsTheRecordingSaveable) {
 
 TEST_F(SaveRecordingTest, QuickRenderLeavesTheScratchRecordingAlone) {
     Record();
-    const std::string scratch = ReadBytes(ScratchWavPath(SysDir()));
+    const std::string scratch = ReadBytes(sound::ScratchWavPath(SysDir()));
     testing::ToneSynthesizer tone;
     prompt_.answer_path = Out("quick");
     const std::vector<RecordingWord> words = {{"one", "一"}, {"two", "二"}};
@@ -252,7 +252,7 @@ TEST_F(SaveRecordingTest, QuickRenderLeavesTheScratchRecordingAlone) {
     EXPECT_EQ(prompt_.busy_changes, (std::vector<bool>{true, false}));
     EXPECT_EQ(ReadBytes(Out("quick.lrc")), LrcFileBytes(RenderLrcText(words, 1000)));
     EXPECT_GT(ReadBytes(Out("quick.mp3")).size(), 3u * 8000);
-    EXPECT_EQ(ReadBytes(ScratchWavPath(SysDir())), scratch);
+    EXPECT_EQ(ReadBytes(sound::ScratchWavPath(SysDir())), scratch);
     EXPECT_TRUE(view_.IsEnabled(Control::Command3));
     QCoreApplication::processEvents();  // the late notice of the finished worker is harmless
     EXPECT_EQ(prompt_.busy_changes.size(), 2u);

@@ -1,4 +1,4 @@
-#include "recording/sound_recorder.h"
+#include "sound/sound_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ class SoundRecorderTest : public ::testing::Test {
   protected:
     std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
     std::vector<int16_t> Saved(const std::string& path) const {
-        WavAudio audio;
-        EXPECT_TRUE(ReadWavFile(path, &audio).ok()) << path;
+        sound::WavAudio audio;
+        EXPECT_TRUE(sound::ReadWavFile(path, &audio).ok()) << path;
         return audio.samples;
     }
 
     QTemporaryDir dir_;
     ManualClock clock_;
-    SoundRecorder recorder_{clock_.Function()};
+    sound::SoundRecorder recorder_{clock_.Function()};
     const std::vector<int16_t> word_ = std::vector<int16_t>(2205, 9000);  // 0.1 s
 };
 
@@ -83,49 +83,49 @@ TEST_F(SoundRecorderTest, UnknownAndMisdirectedCommandsHaveNoEffect) {
         "record   MyWav2   now",
         "save   MyWav3     x.wav",
     };
-    recorder_.Send(kRecorderOpen);
+    recorder_.Send(sound::kRecorderOpen);
     for (const char* command : ignored) {
         recorder_.Send(command);
         EXPECT_TRUE(recorder_.is_open()) << command;
         EXPECT_FALSE(recorder_.is_recording()) << command;
     }
     // A second open under the same alias fails: the first recording carries on.
-    recorder_.Send(kRecorderRecord);
+    recorder_.Send(sound::kRecorderRecord);
     const uint64_t generation = recorder_.generation();
     clock_.now_ms += 1000;
-    recorder_.Send(kRecorderOpen);
+    recorder_.Send(sound::kRecorderOpen);
     EXPECT_TRUE(recorder_.is_recording());
     EXPECT_EQ(recorder_.generation(), generation);
     EXPECT_EQ(recorder_.captured_frames(), 22050u);
 }
 
 TEST_F(SoundRecorderTest, StopOrSaveWithNothingRecordedWritesNoFile) {
-    const std::string scratch = ScratchWavPath(dir_.path().toStdString());
+    const std::string scratch = sound::ScratchWavPath(dir_.path().toStdString());
     WriteBytes(scratch, "earlier recording");
     // A bank switch while nothing records: stop and save fail, the old scratch WAV stays.
-    StopRecorder(recorder_, dir_.path().toStdString());
+    sound::StopRecorder(recorder_, dir_.path().toStdString());
     EXPECT_EQ(ReadBytes(scratch), "earlier recording");
     // Opened but never recorded, or recorded for no time at all: no file either.
-    recorder_.Send(kRecorderOpen);
-    recorder_.Send(RecorderSaveCommand(Path("never.wav")));
-    recorder_.Send(kRecorderRecord);
-    recorder_.Send(kRecorderStop);
-    recorder_.Send(RecorderSaveCommand(Path("empty.wav")));
+    recorder_.Send(sound::kRecorderOpen);
+    recorder_.Send(sound::RecorderSaveCommand(Path("never.wav")));
+    recorder_.Send(sound::kRecorderRecord);
+    recorder_.Send(sound::kRecorderStop);
+    recorder_.Send(sound::RecorderSaveCommand(Path("empty.wav")));
     EXPECT_FALSE(FileExists(Path("never.wav")));
     EXPECT_FALSE(FileExists(Path("empty.wav")));
     // An unwritable path fails silently.
-    recorder_.Send(kRecorderRecord);
+    recorder_.Send(sound::kRecorderRecord);
     clock_.now_ms += 100;
-    recorder_.Send(kRecorderStop);
-    recorder_.Send(RecorderSaveCommand(Path("missing/folder/x.wav")));
+    recorder_.Send(sound::kRecorderStop);
+    recorder_.Send(sound::RecorderSaveCommand(Path("missing/folder/x.wav")));
     EXPECT_FALSE(FileExists(Path("missing/folder/x.wav")));
 }
 
 TEST_F(SoundRecorderTest, SpeechOutsideTheCaptureIsLeftOutAndANewWordCutsTheOldOne) {
     recorder_.Speak(word_);  // nothing open
-    recorder_.Send(kRecorderOpen);
+    recorder_.Send(sound::kRecorderOpen);
     recorder_.Speak(word_);  // open, not recording
-    recorder_.Send(kRecorderRecord);
+    recorder_.Send(sound::kRecorderRecord);
     std::vector<int16_t> long_word(22050, 5000);  // 1 s
     recorder_.Speak(long_word);
     clock_.now_ms += 200;
@@ -133,9 +133,9 @@ TEST_F(SoundRecorderTest, SpeechOutsideTheCaptureIsLeftOutAndANewWordCutsTheOldO
     clock_.now_ms += 1000;
     const int64_t tail_start = clock_.now_ms - 50;
     recorder_.Speak(long_word, tail_start);  // runs past the stop
-    recorder_.Send(kRecorderStop);
+    recorder_.Send(sound::kRecorderStop);
     recorder_.Speak(word_);  // after the stop
-    recorder_.Send(RecorderSaveCommand(Path("mix.wav")));
+    recorder_.Send(sound::RecorderSaveCommand(Path("mix.wav")));
 
     const std::vector<int16_t> s = Saved(Path("mix.wav"));
     ASSERT_EQ(s.size(), 26460u);  // 1.2 s
@@ -149,24 +149,24 @@ TEST_F(SoundRecorderTest, SpeechOutsideTheCaptureIsLeftOutAndANewWordCutsTheOldO
 
 TEST_F(SoundRecorderTest, StartAndExitSequencesHandleTheScratchFiles) {
     const std::string sys_dir = dir_.path().toStdString();
-    WriteBytes(ScratchWavPath(sys_dir), "old wav");
-    WriteBytes(ScratchMp3Path(sys_dir), "old mp3");
-    StartRecorder(recorder_, sys_dir);
-    EXPECT_FALSE(FileExists(ScratchWavPath(sys_dir)));
-    EXPECT_FALSE(FileExists(ScratchMp3Path(sys_dir)));
+    WriteBytes(sound::ScratchWavPath(sys_dir), "old wav");
+    WriteBytes(sound::ScratchMp3Path(sys_dir), "old mp3");
+    sound::StartRecorder(recorder_, sys_dir);
+    EXPECT_FALSE(FileExists(sound::ScratchWavPath(sys_dir)));
+    EXPECT_FALSE(FileExists(sound::ScratchMp3Path(sys_dir)));
     EXPECT_TRUE(recorder_.is_recording());
     clock_.now_ms += 300;
-    StopRecorder(recorder_, sys_dir);
-    EXPECT_EQ(Saved(ScratchWavPath(sys_dir)).size(), 6615u);
+    sound::StopRecorder(recorder_, sys_dir);
+    EXPECT_EQ(Saved(sound::ScratchWavPath(sys_dir)).size(), 6615u);
 
     // Exit while recording: the recording is discarded with both scratch files.
-    StartRecorder(recorder_, sys_dir);
+    sound::StartRecorder(recorder_, sys_dir);
     clock_.now_ms += 300;
-    WriteBytes(ScratchMp3Path(sys_dir), "stale mp3");
-    DiscardRecording(recorder_, sys_dir);
+    WriteBytes(sound::ScratchMp3Path(sys_dir), "stale mp3");
+    sound::DiscardRecording(recorder_, sys_dir);
     EXPECT_FALSE(recorder_.is_open());
-    EXPECT_FALSE(FileExists(ScratchWavPath(sys_dir)));
-    EXPECT_FALSE(FileExists(ScratchMp3Path(sys_dir)));
+    EXPECT_FALSE(FileExists(sound::ScratchWavPath(sys_dir)));
+    EXPECT_FALSE(FileExists(sound::ScratchMp3Path(sys_dir)));
 }
 
 }  // namespace

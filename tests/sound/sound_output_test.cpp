@@ -1,6 +1,6 @@
 // The sound output against a real PulseAudio server that the test starts itself: what is played
 // is recorded from the null sink's monitor and counted.
-#include "player/sound_output.h"
+#include "sound/sound_output.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "player/speech_synthesizer.h"
+#include "speech/speech_synthesizer.h"
 #include "support/private_sound_server.h"
 
 namespace lintora::player {
@@ -22,9 +22,9 @@ using std::chrono::steady_clock;
 
 // A word-sized burst: 250 ms of a tone after 30 ms of the near-silence speech starts with.
 std::vector<int16_t> Burst() {
-    std::vector<int16_t> samples(kSpeechSampleRate * 28 / 100, 0);
-    for (size_t i = kSpeechSampleRate * 3 / 100; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / kSpeechSampleRate));
+    std::vector<int16_t> samples(sound::kSpeechSampleRate * 28 / 100, 0);
+    for (size_t i = sound::kSpeechSampleRate * 3 / 100; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / sound::kSpeechSampleRate));
     }
     return samples;
 }
@@ -40,7 +40,7 @@ class SoundOutputTest : public ::testing::Test {
     }
 
     // Plays a burst every `spacing` and returns when each was handed over.
-    static std::vector<steady_clock::time_point> PlayBursts(SoundOutput& out, int count,
+    static std::vector<steady_clock::time_point> PlayBursts(sound::SoundOutput& out, int count,
                                                             milliseconds spacing) {
         std::vector<steady_clock::time_point> played;
         const auto start = steady_clock::now();
@@ -72,7 +72,7 @@ class SoundOutputTest : public ::testing::Test {
 TEST_F(SoundOutputTest, EveryUtteranceIsHeardPromptlyAndCutsOffTheOneBefore) {
     MonitorRecording monitor(server_);
     ASSERT_TRUE(monitor.Start());
-    SoundOutput out;
+    sound::SoundOutput out;
     ExpectHeardAtOnce(monitor, PlayBursts(out, 12, milliseconds(400)));
 
     // Stopped 100 ms in, a 250 ms burst sounds for about 100 ms.
@@ -89,7 +89,7 @@ TEST_F(SoundOutputTest, EveryUtteranceIsHeardPromptlyAndCutsOffTheOneBefore) {
 // A server that goes away costs the word in flight, nothing more: the next word after it is
 // back is heard, and without it the output says it reached nothing.
 TEST_F(SoundOutputTest, AServerRestartCostsOnlyTheWordsWhileItIsGone) {
-    SoundOutput out;
+    sound::SoundOutput out;
     {
         MonitorRecording monitor(server_);
         ASSERT_TRUE(monitor.Start());
@@ -110,7 +110,7 @@ TEST_F(SoundOutputTest, AServerRestartCostsOnlyTheWordsWhileItIsGone) {
 TEST(SoundOutputWithoutServerTest, AServerWithoutOutputDeviceCountsAsNoSound) {
     PrivateSoundServer server;
     if (!server.Start(/*output=*/false)) GTEST_SKIP() << "pulseaudio cannot start here";
-    SoundOutput out;
+    sound::SoundOutput out;
     EXPECT_FALSE(out.Play(Burst()));
     EXPECT_FALSE(out.reachable());
 }
@@ -118,7 +118,7 @@ TEST(SoundOutputWithoutServerTest, AServerWithoutOutputDeviceCountsAsNoSound) {
 TEST(SoundOutputWithoutServerTest, StaysSilentAndSaysSoWithoutWaiting) {
     PrivateSoundServer nowhere;  // never started: its address leads nowhere
     setenv("PULSE_SERVER", nowhere.server_address().c_str(), 1);
-    SoundOutput out;
+    sound::SoundOutput out;
     EXPECT_TRUE(out.reachable()) << "nothing tried yet";
     const auto start = steady_clock::now();
     EXPECT_FALSE(out.Play(Burst()));

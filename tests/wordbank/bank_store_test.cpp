@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jet/jet_writer.h"
+#include "jet/database.h"
 #include "wordbank/bank_writer.h"
 #include "wordbank/word_bank_file.h"
 #include "wordbank/word_set.h"

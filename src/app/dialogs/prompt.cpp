@@ -1,4 +1,4 @@
-#include "app/prompt.h"
+#include "app/dialogs/prompt.h"
 
 #include <QMessageBox>
 

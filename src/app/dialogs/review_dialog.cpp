@@ -1,4 +1,4 @@
-#include "app/review_dialog.h"
+#include "app/dialogs/review_dialog.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/fonts.h"
+#include "app/startup/fonts.h"
 #include "wordbank/phonetic.h"
 
 namespace lintora::app {
@@ -21,7 +21,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 ReviewDialog::ReviewDialog(std::unique_ptr<review::ReviewSession> session,
-                           player::SpeechEngine& speech,
+                           speech::SpeechEngine& speech,
                            std::function<void(int32_t serial)> forgotten, QWidget* parent)
     : QDialog(parent), session_(std::move(session)), speech_(speech),
       forgotten_(std::move(forgotten)) {
@@ -88,7 +88,7 @@ void ReviewDialog::ShowCurrent(bool speak) {
     definition_->clear();
     reveal_->setEnabled(true);
     for (QPushButton* b : grades_) b->setEnabled(false);
-    if (speak) speech_.Speak(word.word, player::kSpeakFlags);
+    if (speak) speech_.Speak(word.word, speech::kSpeakFlags);
 }
 
 void ReviewDialog::Reveal() {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "player/speech_engine.h"
+#include "speech/speech_engine.h"
 #include "review/review_session.h"
 
 class QLabel;
@@ -22,7 +22,7 @@ class ReviewDialog : public QDialog {
 
   public:
     // `forgotten` runs after a word graded "忘记" was marked new in the bank.
-    ReviewDialog(std::unique_ptr<review::ReviewSession> session, player::SpeechEngine& speech,
+    ReviewDialog(std::unique_ptr<review::ReviewSession> session, speech::SpeechEngine& speech,
                  std::function<void(int32_t serial)> forgotten, QWidget* parent = nullptr);
     ~ReviewDialog() override;
 
@@ -47,7 +47,7 @@ class ReviewDialog : public QDialog {
     void ShowSummary();
 
     std::unique_ptr<review::ReviewSession> session_;
-    player::SpeechEngine& speech_;
+    speech::SpeechEngine& speech_;
     std::function<void(int32_t)> forgotten_;
     QLabel* progress_ = nullptr;
     QLabel* word_ = nullptr;

@@ -1,4 +1,4 @@
-#include "app/app_paths.h"
+#include "app/rules/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/bank_session.h"
+#include "app/rules/bank_session.h"
 
 #include "common/error_text.h"
 #include "player/word_display.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "player/speech_engine.h"
+#include "speech/speech_engine.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
 
@@ -23,7 +23,7 @@ struct BankRef {
 struct SessionHooks {
     std::function<void()> stop_recorder;  // stop, save to the scratch WAV, close all
     std::function<void()> stop_timers;    // playback, clock and recording timers
-    player::SpeechEngine* speech = nullptr;
+    speech::SpeechEngine* speech = nullptr;
 };
 
 // The bank switching, range and new-word rules of the main window, over the shared state and

@@ -1,4 +1,4 @@
-#include "app/exit_cleanup.h"
+#include "app/rules/exit_cleanup.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "app/command_options.h"
+#include "app/startup/command_options.h"
 
 namespace lintora::app {
 

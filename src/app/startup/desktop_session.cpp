@@ -1,4 +1,4 @@
-#include "app/desktop_session.h"
+#include "app/startup/desktop_session.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "app/startup/fonts.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

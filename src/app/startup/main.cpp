@@ -4,15 +4,15 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "app/app_paths.h"
-#include "app/command_options.h"
-#include "app/form1.h"
-#include "app/sound_sign.h"
-#include "app/desktop_session.h"
-#include "app/startup.h"
-#include "app/window_checks.h"
+#include "app/rules/app_paths.h"
+#include "app/startup/command_options.h"
+#include "app/window/form1.h"
+#include "app/window/sound_sign.h"
+#include "app/startup/desktop_session.h"
+#include "app/startup/startup.h"
+#include "app/window/window_checks.h"
 #include "common/word_folder.h"
-#include "player/espeak_speech_engine.h"
+#include "speech/desktop_speech_engine.h"
 #include "player/study_player.h"
 
 namespace {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const lintora::app::AppPaths paths =
         lintora::app::DefaultAppPaths(options->program_dir.toStdString());
     // Without speech data or a sound device the engine stays silent and all else works.
-    lintora::player::EspeakSpeechEngine speech;
+    lintora::speech::DesktopSpeechEngine speech;
     auto form1 = lintora::app::RunStartup(paths, speech, &speech,
                                           {.show_tips = !checking && options->play.isEmpty()});
     lintora::app::ShowSoundStateOn(*form1, speech);

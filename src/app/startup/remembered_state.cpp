@@ -1,8 +1,8 @@
-#include "app/remembered_state.h"
+#include "app/startup/remembered_state.h"
 
 #include <QSettings>
 
-#include "app/speech_settings.h"
+#include "app/startup/speech_settings.h"
 #include "common/file_attributes.h"
 
 namespace lintora::app {

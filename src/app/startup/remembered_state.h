@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_paths.h"
+#include "app/rules/app_paths.h"
 
 namespace lintora::app {
 

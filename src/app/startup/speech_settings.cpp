@@ -1,4 +1,4 @@
-#include "app/speech_settings.h"
+#include "app/startup/speech_settings.h"
 
 #include <QSettings>
 
@@ -19,9 +19,9 @@ SpeechSettings LoadSpeechSettings(const AppPaths& paths) {
     const QSettings stored(QString::fromStdString(SettingsPath(paths)), QSettings::IniFormat);
     SpeechSettings settings;
     const std::string voice = stored.value(kVoiceKey).toString().toStdString();
-    if (player::FindVoice(voice) != nullptr) settings.voice = voice;
+    if (speech::FindVoice(voice) != nullptr) settings.voice = voice;
     const std::string rate = stored.value(kRateKey).toString().toStdString();
-    settings.rate = player::SpeechRateNamed(rate).value_or(player::SpeechRate::kNormal);
+    settings.rate = speech::SpeechRateNamed(rate).value_or(speech::SpeechRate::kNormal);
     settings.speak_definitions = stored.value(kDefinitionsKey, false).toBool();
     return settings;
 }
@@ -29,7 +29,7 @@ SpeechSettings LoadSpeechSettings(const AppPaths& paths) {
 void SaveSpeechSettings(const AppPaths& paths, const SpeechSettings& settings) {
     QSettings stored(QString::fromStdString(SettingsPath(paths)), QSettings::IniFormat);
     stored.setValue(kVoiceKey, QString::fromStdString(settings.voice));
-    for (const player::SpeechRateInfo& info : player::kSpeechRates) {
+    for (const speech::SpeechRateInfo& info : speech::kSpeechRates) {
         if (info.rate == settings.rate) {
             stored.setValue(kRateKey, QString::fromUtf8(info.name.data(),
                                                         static_cast<qsizetype>(info.name.size())));

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "app/app_paths.h"
-#include "player/speech_rate.h"
-#include "player/voice_catalog.h"
+#include "app/rules/app_paths.h"
+#include "speech/speech_rate.h"
+#include "speech/voice_catalog.h"
 
 namespace lintora::app {
 
 // The learner's speech choices, kept between runs in the settings file of the data folder.
 struct SpeechSettings {
-    std::string voice{player::kDefaultVoiceName};
-    player::SpeechRate rate = player::SpeechRate::kNormal;
+    std::string voice{speech::kDefaultVoiceName};
+    speech::SpeechRate rate = speech::SpeechRate::kNormal;
     bool speak_definitions = false;
 };
 

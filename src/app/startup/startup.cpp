@@ -1,18 +1,18 @@
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 #include <QDir>
 
-#include "app/fonts.h"
-#include "app/form1.h"
-#include "app/prompt.h"
+#include "app/startup/fonts.h"
+#include "app/window/form1.h"
+#include "app/dialogs/prompt.h"
 #include "common/file_attributes.h"
 #include "common/word_folder.h"
 #include "help/tips_marker.h"
 
 namespace lintora::app {
 
-std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& speech,
-                                  player::SpeechSynthesizer* synthesizer,
+std::unique_ptr<Form1> RunStartup(const AppPaths& paths, speech::SpeechEngine& speech,
+                                  speech::SpeechSynthesizer* synthesizer,
                                   const StartupOptions& options) {
     (void)MakePrivateFolder(paths.sys_dir);
     (void)MakePrivateFolder(paths.temp_dir);
@@ -30,8 +30,8 @@ std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& s
         QDir().mkdir(word_dir + "/" + kNewBanksFolder);
     }
 
-    speech.Register(player::kRegisterText, player::kRegisterText);
-    speech.SetSpeed(player::kStartSpeed);
+    speech.Register(speech::kRegisterText, speech::kRegisterText);
+    speech.SetSpeed(speech::kStartSpeed);
 
     auto form1 = std::make_unique<Form1>(paths, speech, synthesizer);
     form1->Load();

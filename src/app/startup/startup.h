@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/app_paths.h"
-#include "player/speech_engine.h"
-#include "player/speech_synthesizer.h"
+#include "app/rules/app_paths.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_synthesizer.h"
 
 namespace lintora::app {
 
@@ -19,8 +19,8 @@ struct StartupOptions {
 // window, opens the tips dialog unless its marker exists, and shows the main window.  Each step
 // that fails is skipped and the next one runs.  `synthesizer` gives the recordings their speech
 // (usually the same engine); without one they are silent.
-std::unique_ptr<Form1> RunStartup(const AppPaths& paths, player::SpeechEngine& speech,
-                                  player::SpeechSynthesizer* synthesizer = nullptr,
+std::unique_ptr<Form1> RunStartup(const AppPaths& paths, speech::SpeechEngine& speech,
+                                  speech::SpeechSynthesizer* synthesizer = nullptr,
                                   const StartupOptions& options = {});
 
 }  // namespace lintora::app

@@ -1,4 +1,4 @@
-#include "app/art.h"
+#include "app/window/art.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "app/click_label.h"
+#include "app/window/click_label.h"
 
 #include <QMouseEvent>
 

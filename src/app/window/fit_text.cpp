@@ -1,4 +1,4 @@
-#include "app/fit_text.h"
+#include "app/window/fit_text.h"
 
 #include <QFontMetrics>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QSlider>
 
-#include "app/click_label.h"
-#include "app/prompt.h"
+#include "app/window/click_label.h"
+#include "app/dialogs/prompt.h"
 #include "cards/dialog/form2.h"
 #include "common/file_attributes.h"
 #include "player/study_clock.h"
@@ -25,7 +25,7 @@ namespace lintora::app {
 
 using wordbank::Control;
 
-Form1::Form1(AppPaths paths, player::SpeechEngine& speech, player::SpeechSynthesizer* synthesizer,
+Form1::Form1(AppPaths paths, speech::SpeechEngine& speech, speech::SpeechSynthesizer* synthesizer,
              QWidget* parent)
     : QMainWindow(parent), paths_(std::move(paths)), speech_(speech), synthesizer_(synthesizer) {
     SessionHooks hooks;

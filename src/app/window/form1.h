@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "app/app_paths.h"
-#include "app/bank_session.h"
-#include "app/speech_settings.h"
+#include "app/rules/app_paths.h"
+#include "app/rules/bank_session.h"
+#include "app/startup/speech_settings.h"
 #include "help/tips_dialog.h"
-#include "player/speech_engine.h"
-#include "player/speech_synthesizer.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_synthesizer.h"
 #include "player/study_timers.h"
 #include "recording/save_recording.h"
-#include "recording/sound_recorder.h"
+#include "sound/sound_recorder.h"
 #include "review/bank_review.h"
 #include "review/review_store.h"
 #include "wordbank/study_state.h"
@@ -67,8 +67,8 @@ class Form1 : public QMainWindow,
 
   public:
     // `synthesizer` gives the recordings their speech; without one they are silent.
-    Form1(AppPaths paths, player::SpeechEngine& speech,
-          player::SpeechSynthesizer* synthesizer = nullptr, QWidget* parent = nullptr);
+    Form1(AppPaths paths, speech::SpeechEngine& speech,
+          speech::SpeechSynthesizer* synthesizer = nullptr, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The window's load: centre on the screen, check the word folder (creating it after a
@@ -102,7 +102,7 @@ class Form1 : public QMainWindow,
     void QuickMp3();        // "快速生成 MP3"
     // form1_voices.cpp: the "语音(V)" menu
     void ChooseVoice(const std::string& name);
-    void ChooseSpeechRate(player::SpeechRate rate);
+    void ChooseSpeechRate(speech::SpeechRate rate);
     void SetSpeakDefinitions(bool speak);  // "朗读释义"
     const SpeechSettings& speech_settings() const { return speech_settings_; }
     QMenu* VoiceMenu();  // with the installed voices listed
@@ -185,7 +185,7 @@ class Form1 : public QMainWindow,
     QAction* MenuReview() const { return menu_review_; }
     QAction* MenuReviewMp3() const { return menu_review_mp3_; }
     cards::Form2* form2() const;  // the open card dialog, if any
-    const recording::SoundRecorder& recorder() const { return recorder_; }
+    const sound::SoundRecorder& recorder() const { return recorder_; }
     recording::RecordingPass& pass() { return *pass_; }
     recording::RecordingSaver& saver() { return *saver_; }
     QWidget* Line1() const { return line1_; }
@@ -263,13 +263,13 @@ class Form1 : public QMainWindow,
     std::string BankName() const;
 
     AppPaths paths_;
-    player::SpeechEngine& speech_;
-    player::SpeechSynthesizer* synthesizer_;
+    speech::SpeechEngine& speech_;
+    speech::SpeechSynthesizer* synthesizer_;
     wordbank::StudyState state_;
     std::unique_ptr<BankSession> session_;
     std::unique_ptr<player::StudyClock> clock_;
     std::unique_ptr<player::StudyPlayer> player_;
-    recording::SoundRecorder recorder_;
+    sound::SoundRecorder recorder_;
     std::unique_ptr<recording::RecordingPass> pass_;
     std::unique_ptr<recording::RecordingSaver> saver_;
     SpeechSettings speech_settings_;

@@ -2,11 +2,11 @@
 #include <QFont>
 #include <QLabel>
 
-#include "app/click_label.h"
-#include "app/fit_text.h"
-#include "app/fonts.h"
-#include "app/form1.h"
-#include "app/twips.h"
+#include "app/window/click_label.h"
+#include "app/window/fit_text.h"
+#include "app/startup/fonts.h"
+#include "app/window/form1.h"
+#include "app/window/twips.h"
 
 namespace lintora::app {
 namespace {

@@ -2,11 +2,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "app/exit_cleanup.h"
-#include "app/form1.h"
+#include "app/rules/exit_cleanup.h"
+#include "app/window/form1.h"
 #include "help/tips_dialog.h"
 #include "recording/save_recording.h"
-#include "recording/sound_recorder.h"
+#include "sound/sound_recorder.h"
 
 namespace lintora::app {
 
@@ -17,7 +17,7 @@ void Form1::RunCleanupOnce() {
     // A save in progress completes first, so its scratch files are not deleted under it.
     saver_->FinishNow();
     RunExitCleanup(state_, paths_.sys_dir,
-                   [this] { recording::DiscardRecording(recorder_, paths_.sys_dir); });
+                   [this] { sound::DiscardRecording(recorder_, paths_.sys_dir); });
 }
 
 void Form1::ExitProgram() {

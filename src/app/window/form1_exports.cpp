@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "cards/dialog/form2.h"
 #include "common/error_text.h"
 #include "export/word_list_file.h"

@@ -1,7 +1,7 @@
 // The tips dialog and the help link.
-#include "app/click_label.h"
-#include "app/form1.h"
-#include "app/sound_sign.h"
+#include "app/window/click_label.h"
+#include "app/window/form1.h"
+#include "app/window/sound_sign.h"
 #include "help/help_page.h"
 #include "help/tips_dialog.h"
 #include "help/tips_marker.h"

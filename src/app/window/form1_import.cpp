@@ -5,8 +5,8 @@
 #include <QInputDialog>
 #include <QTreeWidget>
 
-#include "app/form1.h"
-#include "app/prompt.h"
+#include "app/window/form1.h"
+#include "app/dialogs/prompt.h"
 #include "common/error_text.h"
 #include "common/file_attributes.h"
 #include "wordbank/bank_writer.h"

@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <QTreeWidget>
 
-#include "app/click_label.h"
-#include "app/form1.h"
+#include "app/window/click_label.h"
+#include "app/window/form1.h"
 #include "player/study_player.h"
 #include "player/word_display.h"
 

@@ -9,12 +9,12 @@
 #include <QSlider>
 #include <QTreeWidget>
 
-#include "app/art.h"
-#include "app/click_label.h"
-#include "app/fonts.h"
-#include "app/form1.h"
-#include "app/sound_sign.h"
-#include "app/twips.h"
+#include "app/window/art.h"
+#include "app/window/click_label.h"
+#include "app/startup/fonts.h"
+#include "app/window/form1.h"
+#include "app/window/sound_sign.h"
+#include "app/window/twips.h"
 
 namespace lintora::app {
 namespace {

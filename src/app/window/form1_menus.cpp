@@ -5,9 +5,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "app/art.h"
-#include "app/form1.h"
-#include "app/twips.h"
+#include "app/window/art.h"
+#include "app/window/form1.h"
+#include "app/window/twips.h"
 #include "cards/dialog/print_cards_dialog.h"
 #include "help/web_links.h"
 

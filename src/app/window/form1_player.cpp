@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "help/web_links.h"
 #include "player/speed_box.h"
 #include "player/study_clock.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 namespace lintora::app {
 

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/form1.h"
-#include "app/prompt.h"
+#include "app/window/form1.h"
+#include "app/dialogs/prompt.h"
 #include "common/file_attributes.h"
 #include "player/study_clock.h"
 #include "player/study_player.h"
@@ -50,7 +50,7 @@ bool Form1::HasUnsavedRecording() const {
     if (pass_->recording()) return true;
     // A take of this session that no save has taken away yet; a save under way keeps its own.
     return take_made_ && !saver_->busy() &&
-           FileExists(recording::ScratchWavPath(paths_.sys_dir));
+           FileExists(sound::ScratchWavPath(paths_.sys_dir));
 }
 
 bool Form1::ConfirmDiscardRecording() {
@@ -114,7 +114,7 @@ std::string Form1::BankName() const {
 }
 
 void Form1::StopRecorderForBankSwitch() {
-    recording::StopRecorder(recorder_, paths_.sys_dir);
+    sound::StopRecorder(recorder_, paths_.sys_dir);
     if (pass_ && pass_->recording()) {
         pass_->Abandon();
         // The bank switch re-enables the other controls a recording locked; these two it does

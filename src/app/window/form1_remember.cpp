@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "app/form1.h"
-#include "app/remembered_state.h"
+#include "app/window/form1.h"
+#include "app/startup/remembered_state.h"
 
 namespace lintora::app {
 namespace {

@@ -1,9 +1,9 @@
 // "今日复习" and "今日复习 MP3": spaced review of the open bank.
 #include <QCheckBox>
 
-#include "app/app_paths.h"
-#include "app/form1.h"
-#include "app/review_dialog.h"
+#include "app/rules/app_paths.h"
+#include "app/window/form1.h"
+#include "app/dialogs/review_dialog.h"
 #include "common/calendar_time.h"
 #include "player/study_player.h"
 #include "recording/recording_pass.h"

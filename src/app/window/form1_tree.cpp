@@ -1,8 +1,8 @@
 // The bank tree: filled once at load, a click toggles a folder or opens a bank.
 #include <QTreeWidget>
 
-#include "app/art.h"
-#include "app/form1.h"
+#include "app/window/art.h"
+#include "app/window/form1.h"
 #include "common/text_encoding.h"
 #include "wordbank/bank_tree.h"
 

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "player/study_player.h"
 #include "recording/recording_pass.h"
 
@@ -20,13 +20,13 @@ void Form1::BuildVoiceMenu() {
     voices_end_ = voice_menu_->addSeparator();
     QMenu* rates = voice_menu_->addMenu("语速");
     auto* rate_group = new QActionGroup(rates);
-    for (const player::SpeechRateInfo& info : player::kSpeechRates) {
+    for (const speech::SpeechRateInfo& info : speech::kSpeechRates) {
         QAction* action = rates->addAction(
             QString::fromUtf8(info.caption.data(), static_cast<qsizetype>(info.caption.size())));
         action->setCheckable(true);
         action->setData(static_cast<int>(info.rate));
         rate_group->addAction(action);
-        const player::SpeechRate rate = info.rate;
+        const speech::SpeechRate rate = info.rate;
         connect(action, &QAction::triggered, this, [this, rate] { ChooseSpeechRate(rate); });
     }
 
@@ -39,7 +39,7 @@ void Form1::BuildVoiceMenu() {
 void Form1::FillVoiceMenu() {
     if (voice_group_ != nullptr) return;
     voice_group_ = new QActionGroup(voice_menu_);
-    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
+    for (const speech::VoiceInfo* voice : speech::AvailableVoices()) {
         const std::string name(voice->name);
         auto* action = new QAction(QString::fromStdString(name), voice_menu_);
         action->setToolTip(QString::fromUtf8(voice->description.data(),
@@ -61,10 +61,10 @@ QMenu* Form1::VoiceMenu() {
 void Form1::ApplySpeechSettings() {
     // A remembered voice whose data has gone since reads with the default instead.
     if (!speech_.SetVoice(speech_settings_.voice)) {
-        speech_settings_.voice = player::kDefaultVoiceName;
+        speech_settings_.voice = speech::kDefaultVoiceName;
         (void)speech_.SetVoice(speech_settings_.voice);
     }
-    speech_.SetSpeed(player::WordsPerMinute(speech_settings_.rate));
+    speech_.SetSpeed(speech::WordsPerMinute(speech_settings_.rate));
     pass_->SetSpeakDefinitions(speech_settings_.speak_definitions);
     player_->SetSpeakDefinitions(speech_settings_.speak_definitions);
 
@@ -89,7 +89,7 @@ void Form1::ChooseVoice(const std::string& name) {
     SaveSpeechSettings(paths_, speech_settings_);
 }
 
-void Form1::ChooseSpeechRate(player::SpeechRate rate) {
+void Form1::ChooseSpeechRate(speech::SpeechRate rate) {
     speech_settings_.rate = rate;
     ApplySpeechSettings();
     SaveSpeechSettings(paths_, speech_settings_);

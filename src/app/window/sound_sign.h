@@ -1,7 +1,7 @@
 #pragma once
 
-namespace lintora::player {
-class EspeakSpeechEngine;
+namespace lintora::speech {
+class DesktopSpeechEngine;
 }
 
 namespace lintora::app {
@@ -16,6 +16,6 @@ inline constexpr char kNoSoundCaption[] = "未找到声音设备，单词不会�
 // Keeps `form`'s help line in step with whether `engine`'s words reach a sound server.  The
 // engine reports from its speech thread; the line changes on the window's thread, and not at
 // all once the window is gone.
-void ShowSoundStateOn(Form1& form, player::EspeakSpeechEngine& engine);
+void ShowSoundStateOn(Form1& form, speech::DesktopSpeechEngine& engine);
 
 }  // namespace lintora::app

@@ -1,4 +1,4 @@
-#include "app/window_checks.h"
+#include "app/window/window_checks.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 namespace lintora::app {
 

@@ -11,8 +11,8 @@
 #include "cli/command.h"
 #include "cli/daily_review_options.h"
 #include "cli/selection_options.h"
-#include "player/espeak_speech_engine.h"
-#include "player/speech_rate.h"
+#include "speech/desktop_speech_engine.h"
+#include "speech/speech_rate.h"
 #include "player/speed_box.h"
 #include "recording/instant_render.h"
 #include "recording/recording_selection.h"
@@ -67,21 +67,21 @@ Status Record(const std::vector<std::string>& args) {
         return Status::InvalidArgument("--lrc-encoding must be gbk or utf-8, not '" + *encoding +
                                        "'");
     }
-    player::SpeechRate rate = player::SpeechRate::kNormal;
+    speech::SpeechRate rate = speech::SpeechRate::kNormal;
     if (rate_name) {
-        const std::optional<player::SpeechRate> named = player::SpeechRateNamed(*rate_name);
+        const std::optional<speech::SpeechRate> named = speech::SpeechRateNamed(*rate_name);
         if (!named) {
             return Status::InvalidArgument("--speech-rate must be slow, normal or fast, not '" +
                                            *rate_name + "'");
         }
         rate = *named;
     }
-    player::EspeakSpeechEngine speech;
+    speech::DesktopSpeechEngine speech;
     if (voice && !speech.SetVoice(*voice)) {
         return Status::InvalidArgument("--voice: '" + *voice +
                                        "' is not an installed voice (see lintora-cli voices)");
     }
-    speech.SetSpeed(player::WordsPerMinute(rate));
+    speech.SetSpeed(speech::WordsPerMinute(rate));
 
     std::vector<recording::RecordingWord> words;
     if (due) {

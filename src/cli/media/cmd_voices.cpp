@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/command.h"
-#include "player/voice_catalog.h"
+#include "speech/voice_catalog.h"
 
 namespace lintora::cli {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 int Voices(const std::vector<std::string>& args) {
     if (!args.empty()) return Fail("usage: voices");
     std::string out;
-    for (const player::VoiceInfo* voice : player::AvailableVoices()) {
+    for (const speech::VoiceInfo* voice : speech::AvailableVoices()) {
         out += std::string(voice->name) + '\t' + std::string(voice->description) + '\n';
     }
     std::cout << out;

@@ -1,11 +1,11 @@
-#include "jet/jet_writer.h"
+#include "jet/create/jet_writer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 #include "jet/writer_bytes.h"
 #include "jet/writer_header.h"
 #include "jet/writer_index_leaf.h"

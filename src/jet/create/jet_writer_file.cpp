@@ -1,6 +1,6 @@
 #include "common/file_attributes.h"
 #include "common/file_replace.h"
-#include "jet/jet_writer.h"
+#include "jet/create/jet_writer.h"
 
 namespace lintora::jet {
 

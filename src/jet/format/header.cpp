@@ -1,11 +1,11 @@
-#include "jet/header.h"
+#include "jet/format/header.h"
 
 #include <array>
 #include <cstring>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
-#include "jet/rc4.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
+#include "jet/format/rc4.h"
 
 namespace lintora::jet {
 

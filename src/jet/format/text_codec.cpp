@@ -1,6 +1,6 @@
-#include "jet/text_codec.h"
+#include "jet/format/text_codec.h"
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 
 namespace lintora::jet {
 

@@ -1,10 +1,10 @@
-#include "jet/catalog.h"
+#include "jet/read/catalog.h"
 
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
-#include "jet/table_def.h"
-#include "jet/table_scan.h"
-#include "jet/value_decoder.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
+#include "jet/read/table_def.h"
+#include "jet/read/table_scan.h"
+#include "jet/read/value_decoder.h"
 
 namespace lintora::jet {
 

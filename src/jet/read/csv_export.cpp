@@ -1,6 +1,6 @@
-#include "jet/csv_export.h"
+#include "jet/read/csv_export.h"
 
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 
 namespace lintora::jet {
 

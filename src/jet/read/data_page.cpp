@@ -1,10 +1,10 @@
-#include "jet/data_page.h"
+#include "jet/read/data_page.h"
 
 #include <string>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
 
 namespace lintora::jet {
 

@@ -1,12 +1,12 @@
-#include "jet/long_value.h"
+#include "jet/read/long_value.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "jet/byte_io.h"
-#include "jet/data_page.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
+#include "jet/format/byte_io.h"
+#include "jet/read/data_page.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
 
 namespace lintora::jet {
 

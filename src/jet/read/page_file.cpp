@@ -1,4 +1,4 @@
-#include "jet/page_file.h"
+#include "jet/read/page_file.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 
 #include "common/file_attributes.h"
 #include "common/file_sync.h"
-#include "jet/header.h"
+#include "jet/format/header.h"
 
 namespace lintora::jet {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/status.h"
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 
 namespace lintora::jet {
 

@@ -1,10 +1,10 @@
-#include "jet/row_layout.h"
+#include "jet/read/row_layout.h"
 
 #include <string>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
-#include "jet/table_def.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/table_def.h"
 
 namespace lintora::jet {
 

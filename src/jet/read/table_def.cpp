@@ -1,11 +1,11 @@
-#include "jet/table_def.h"
+#include "jet/read/table_def.h"
 
 #include <algorithm>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
-#include "jet/text_codec.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
+#include "jet/format/text_codec.h"
 
 namespace lintora::jet {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/status.h"
-#include "jet/data_page.h"
+#include "jet/read/data_page.h"
 #include "jet/database.h"
-#include "jet/row_layout.h"
+#include "jet/read/row_layout.h"
 
 namespace lintora::jet {
 

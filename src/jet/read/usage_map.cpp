@@ -1,13 +1,13 @@
-#include "jet/usage_map.h"
+#include "jet/read/usage_map.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "jet/byte_io.h"
-#include "jet/data_page.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
+#include "jet/format/byte_io.h"
+#include "jet/read/data_page.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
 
 namespace lintora::jet {
 

@@ -1,12 +1,12 @@
-#include "jet/value_decoder.h"
+#include "jet/read/value_decoder.h"
 
 #include <span>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
-#include "jet/long_value.h"
-#include "jet/page_file.h"
-#include "jet/text_codec.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/long_value.h"
+#include "jet/read/page_file.h"
+#include "jet/format/text_codec.h"
 
 namespace lintora::jet {
 

@@ -4,7 +4,7 @@
 
 #include "common/status.h"
 #include "jet/database.h"
-#include "jet/row_layout.h"
+#include "jet/read/row_layout.h"
 
 namespace lintora::jet {
 

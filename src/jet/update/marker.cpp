@@ -1,4 +1,4 @@
-#include "jet/marker.h"
+#include "jet/update/marker.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/file_attributes.h"
-#include "jet/jet_format.h"
+#include "jet/format/jet_format.h"
 
 namespace lintora::jet {
 namespace {

@@ -1,16 +1,16 @@
-#include "jet/row_move.h"
+#include "jet/update/row_move.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "jet/byte_io.h"
-#include "jet/data_page.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
-#include "jet/row_rewrite.h"
-#include "jet/table_def.h"
-#include "jet/usage_map.h"
+#include "jet/format/byte_io.h"
+#include "jet/read/data_page.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
+#include "jet/update/row_rewrite.h"
+#include "jet/read/table_def.h"
+#include "jet/read/usage_map.h"
 
 namespace lintora::jet {
 namespace {

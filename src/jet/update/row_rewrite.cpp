@@ -1,10 +1,10 @@
-#include "jet/row_rewrite.h"
+#include "jet/update/row_rewrite.h"
 
 #include <cstring>
 
-#include "jet/byte_io.h"
-#include "jet/jet_format.h"
-#include "jet/row_layout.h"
+#include "jet/format/byte_io.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/row_layout.h"
 
 namespace lintora::jet {
 

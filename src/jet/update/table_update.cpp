@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "common/status.h"
-#include "jet/data_page.h"
+#include "jet/read/data_page.h"
 #include "jet/database.h"
-#include "jet/jet_format.h"
-#include "jet/page_file.h"
-#include "jet/row_layout.h"
-#include "jet/row_move.h"
-#include "jet/row_rewrite.h"
-#include "jet/table_def.h"
-#include "jet/text_codec.h"
+#include "jet/format/jet_format.h"
+#include "jet/read/page_file.h"
+#include "jet/read/row_layout.h"
+#include "jet/update/row_move.h"
+#include "jet/update/row_rewrite.h"
+#include "jet/read/table_def.h"
+#include "jet/format/text_codec.h"
 
 namespace lintora::jet {
 

@@ -1,4 +1,4 @@
-#include "player/espeak_speech_engine.h"
+#include "speech/desktop_speech_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "player/espeak_voice.h"
+#include "speech/espeak_voice.h"
 
 namespace lintora::player {
 namespace {
@@ -25,13 +25,13 @@ double Rms(const std::vector<int16_t>& samples) {
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-TEST(EspeakSpeechEngineTest, SynthesizesAnAudibleWord) {
-    if (!EspeakAvailable()) GTEST_SKIP() << "espeak-ng voice data not installed";
-    EspeakSpeechEngine engine;
-    engine.Register(kRegisterText, kRegisterText);
-    engine.SetSpeed(kStartSpeed);
+TEST(DesktopSpeechEngineTest, SynthesizesAnAudibleWord) {
+    if (!speech::EspeakAvailable()) GTEST_SKIP() << "espeak-ng voice data not installed";
+    speech::DesktopSpeechEngine engine;
+    engine.Register(speech::kRegisterText, speech::kRegisterText);
+    engine.SetSpeed(speech::kStartSpeed);
     const std::vector<int16_t> apple = engine.Synthesize("apple");
-    const double seconds = static_cast<double>(apple.size()) / kSpeechSampleRate;
+    const double seconds = static_cast<double>(apple.size()) / sound::kSpeechSampleRate;
     EXPECT_GT(seconds, 0.2);
     EXPECT_LT(seconds, 2.0);
     EXPECT_GT(Rms(apple), 500.0) << "samples are (nearly) silent";
@@ -70,7 +70,7 @@ struct SpeechGate {
     FirstSamples first;
 };
 
-void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
+void SpeakQuicklyAndInBackground(speech::DesktopSpeechEngine& engine) {
     auto gate = std::make_shared<SpeechGate>();
     engine.SetFirstSamplesListener([gate] {
         {
@@ -79,11 +79,11 @@ void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
         }
         gate->first.Notify();
     });
-    engine.Register(kRegisterText, kRegisterText);
-    engine.SetSpeed(kStartSpeed);
+    engine.Register(speech::kRegisterText, speech::kRegisterText);
+    engine.SetSpeed(speech::kStartSpeed);
     const auto start = std::chrono::steady_clock::now();
     for (const char* word : {"apple", "banana", "cherry", "", "date", "elephant"}) {
-        engine.Speak(word, kSpeakFlags);
+        engine.Speak(word, speech::kSpeakFlags);
     }
     const auto took = std::chrono::steady_clock::now() - start;
     {
@@ -92,19 +92,19 @@ void SpeakQuicklyAndInBackground(EspeakSpeechEngine& engine) {
     }
     gate->changed.notify_all();
     EXPECT_LT(took, std::chrono::seconds(4)) << "speak must not wait for synthesis";
-    if (EspeakAvailable()) {
+    if (speech::EspeakAvailable()) {
         // Earlier words may be cut off, but the last one is always synthesized.
         EXPECT_TRUE(gate->first.WaitFor(1));
     }
     engine.SetFirstSamplesListener({});
 }
 
-TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutQtApplication) {
-    EspeakSpeechEngine engine;
+TEST(DesktopSpeechEngineTest, SpeakReturnsAtOnceWithoutQtApplication) {
+    speech::DesktopSpeechEngine engine;
     SpeakQuicklyAndInBackground(engine);
 }
 
-TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutSoundDevice) {
+TEST(DesktopSpeechEngineTest, SpeakReturnsAtOnceWithoutSoundDevice) {
     // A sound server that cannot exist: the sound side finds no device and stays silent.
     setenv("PULSE_SERVER", "unix:/nonexistent/lintora-no-sound", 1);
     int argc = 1;
@@ -112,7 +112,7 @@ TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutSoundDevice) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     {
-        EspeakSpeechEngine engine;
+        speech::DesktopSpeechEngine engine;
         std::atomic<int> told_unreachable{0};
         engine.SetSoundReachableListener([&](bool reachable) {
             if (!reachable) ++told_unreachable;
@@ -121,7 +121,7 @@ TEST(EspeakSpeechEngineTest, SpeakReturnsAtOnceWithoutSoundDevice) {
         // Let the speech thread try the sound output before the engine shuts down.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         // Told once, not for every silent word.
-        if (EspeakAvailable()) {
+        if (speech::EspeakAvailable()) {
             EXPECT_EQ(told_unreachable.load(), 1);
         }
     }

@@ -1,18 +1,18 @@
-#include "player/espeak_speech_engine.h"
+#include "speech/desktop_speech_engine.h"
 
 #include <utility>
 
-#include "player/espeak_voice.h"
-#include "player/sound_output.h"
+#include "speech/espeak_voice.h"
+#include "sound/sound_output.h"
 
-namespace lintora::player {
+namespace lintora::speech {
 
-EspeakSpeechEngine::EspeakSpeechEngine()
+DesktopSpeechEngine::DesktopSpeechEngine()
     : voice_(FindVoice(kDefaultVoiceName)),
-      sound_(std::make_unique<SoundOutput>()),
+      sound_(std::make_unique<sound::SoundOutput>()),
       speech_thread_([this] { SpeechLoop(); }) {}
 
-EspeakSpeechEngine::~EspeakSpeechEngine() {
+DesktopSpeechEngine::~DesktopSpeechEngine() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quitting_ = true;
@@ -23,40 +23,40 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
     sound_->Stop();
 }
 
-void EspeakSpeechEngine::Register(std::string_view, std::string_view) {
+void DesktopSpeechEngine::Register(std::string_view, std::string_view) {
     (void)EspeakAvailable();
 }
 
-void EspeakSpeechEngine::SetSpeed(int32_t speed) {
+void DesktopSpeechEngine::SetSpeed(int32_t speed) {
     speed_ = speed;
 }
 
-void EspeakSpeechEngine::SetFirstSamplesListener(std::function<void()> listener) {
+void DesktopSpeechEngine::SetFirstSamplesListener(std::function<void()> listener) {
     std::lock_guard<std::mutex> lock(mutex_);
     first_samples_listener_ = std::move(listener);
 }
 
-void EspeakSpeechEngine::SetSoundReachableListener(std::function<void(bool)> listener) {
+void DesktopSpeechEngine::SetSoundReachableListener(std::function<void(bool)> listener) {
     std::lock_guard<std::mutex> lock(mutex_);
     sound_reachable_listener_ = std::move(listener);
 }
 
-bool EspeakSpeechEngine::SetVoice(std::string_view name) {
+bool DesktopSpeechEngine::SetVoice(std::string_view name) {
     const VoiceInfo* voice = FindVoice(name);
     if (voice == nullptr || !VoiceAvailable(*voice)) return false;
     voice_ = voice;
     return true;
 }
 
-void EspeakSpeechEngine::Speak(std::string_view text, int32_t /*flags*/) {
+void DesktopSpeechEngine::Speak(std::string_view text, int32_t /*flags*/) {
     Enqueue(text, *voice_.load());
 }
 
-void EspeakSpeechEngine::SpeakDefinition(std::string_view text) {
+void DesktopSpeechEngine::SpeakDefinition(std::string_view text) {
     Enqueue(text, DefinitionVoice());
 }
 
-void EspeakSpeechEngine::Enqueue(std::string_view text, const VoiceInfo& voice) {
+void DesktopSpeechEngine::Enqueue(std::string_view text, const VoiceInfo& voice) {
     // Every caller speaks at the very-high priority: the new text replaces whatever is
     // sounding or still waiting.  The speech thread cuts the old one off as it takes this one.
     {
@@ -67,15 +67,15 @@ void EspeakSpeechEngine::Enqueue(std::string_view text, const VoiceInfo& voice) 
     wake_.notify_one();
 }
 
-std::vector<int16_t> EspeakSpeechEngine::Synthesize(std::string_view text) {
+std::vector<int16_t> DesktopSpeechEngine::Synthesize(std::string_view text) {
     return SynthesizeAll(*voice_.load(), text);
 }
 
-std::vector<int16_t> EspeakSpeechEngine::SynthesizeDefinition(std::string_view text) {
+std::vector<int16_t> DesktopSpeechEngine::SynthesizeDefinition(std::string_view text) {
     return SynthesizeAll(DefinitionVoice(), text);
 }
 
-std::vector<int16_t> EspeakSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
+std::vector<int16_t> DesktopSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
                                                        std::string_view text) {
     std::vector<int16_t> samples;
     SynthesizeWithVoice(voice, text, speed_.load(), [&samples](const int16_t* block, size_t count) {
@@ -85,7 +85,7 @@ std::vector<int16_t> EspeakSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
     return samples;
 }
 
-void EspeakSpeechEngine::SpeechLoop() {
+void DesktopSpeechEngine::SpeechLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quitting_ || pending_.has_value(); });
@@ -99,7 +99,7 @@ void EspeakSpeechEngine::SpeechLoop() {
     }
 }
 
-void EspeakSpeechEngine::Say(const PendingSpeech& speech, uint64_t generation) {
+void DesktopSpeechEngine::Say(const PendingSpeech& speech, uint64_t generation) {
     std::function<void()> first_samples;
     std::function<void(bool)> reachable_listener;
     {
@@ -125,4 +125,4 @@ void EspeakSpeechEngine::Say(const PendingSpeech& speech, uint64_t generation) {
     }
 }
 
-}  // namespace lintora::player
+}  // namespace lintora::speech

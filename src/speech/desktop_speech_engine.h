@@ -12,25 +12,27 @@
 #include <thread>
 #include <vector>
 
-#include "player/speech_engine.h"
-#include "player/speech_synthesizer.h"
-#include "player/voice_catalog.h"
+#include "speech/speech_engine.h"
+#include "speech/speech_synthesizer.h"
+#include "speech/voice_catalog.h"
 
-namespace lintora::player {
-
+namespace lintora::sound {
 class SoundOutput;
+}
+
+namespace lintora::speech {
 
 // The program's speech engine: the chosen voice (espeak-ng or Flite, speed read as words per
 // minute) and the sound output, both driven from one speech thread.  Speak only hands the text
 // over, so the user-interface thread never waits, not even for a sound server that hangs.
 // Without speech data or a sound server the affected part is skipped silently.
-class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
+class DesktopSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
   public:
-    EspeakSpeechEngine();
-    ~EspeakSpeechEngine() override;
+    DesktopSpeechEngine();
+    ~DesktopSpeechEngine() override;
 
-    EspeakSpeechEngine(const EspeakSpeechEngine&) = delete;
-    EspeakSpeechEngine& operator=(const EspeakSpeechEngine&) = delete;
+    DesktopSpeechEngine(const DesktopSpeechEngine&) = delete;
+    DesktopSpeechEngine& operator=(const DesktopSpeechEngine&) = delete;
 
     // The engine needs no caller identity; the call only loads the voice early.
     void Register(std::string_view site, std::string_view application) override;
@@ -76,9 +78,9 @@ class EspeakSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
     std::function<void()> first_samples_listener_;         // guarded by mutex_
     std::function<void(bool)> sound_reachable_listener_;  // guarded by mutex_
 
-    std::unique_ptr<SoundOutput> sound_;  // used on the speech thread only
+    std::unique_ptr<sound::SoundOutput> sound_;  // used on the speech thread only
     bool sound_reachable_ = true;         // what the listener heard last; speech thread only
     std::thread speech_thread_;           // last: starts once everything above exists
 };
 
-}  // namespace lintora::player
+}  // namespace lintora::speech
