@@ -81,9 +81,9 @@ void BM_ImportKvtml10000Words(benchmark::State& state) {
     if (!FormatKvtml(TenThousandWords(), "bench", &xml).ok()) std::abort();
     const auto path = std::filesystem::temp_directory_path() / "lintora-bench-kvtml.wrd";
     for (auto _ : state) {
-        std::vector<Word> words;
-        if (!ParseKvtml(xml, "bench.kvtml", {}, &words).ok()) state.SkipWithError("parse failed");
-        if (!CreateBank(path.string(), words, true).ok()) state.SkipWithError("write failed");
+        WordList list;
+        if (!ParseKvtml(xml, "bench.kvtml", {}, &list).ok()) state.SkipWithError("parse failed");
+        if (!CreateBank(path.string(), list.words, true).ok()) state.SkipWithError("write failed");
     }
     std::filesystem::remove(path);
 }

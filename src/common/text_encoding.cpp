@@ -144,17 +144,28 @@ std::string Utf8ToGbk(std::string_view utf8, bool* lossy, std::string* dropped) 
     return out;
 }
 
-std::optional<std::string> GbkToUtf8(std::string_view gbk) {
-    Converter conv("UTF-8", "GB18030");
-    if (!conv.valid()) return std::nullopt;
-    std::string out(gbk.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(gbk.data());
-    size_t in_left = gbk.size();
+StrictDecoder::StrictDecoder(const char* from) : cd_(iconv_open("UTF-8", from)) {}
+
+StrictDecoder::~StrictDecoder() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(static_cast<iconv_t>(cd_));
+}
+
+std::optional<std::string> StrictDecoder::Decode(std::string_view bytes, size_t* valid_prefix) {
+    if (valid_prefix) *valid_prefix = 0;
+    const auto cd = static_cast<iconv_t>(cd_);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start, whatever came before
+    std::string out(bytes.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t in_left = bytes.size();
     char* dst = out.data();
     size_t out_left = out.size();
     while (in_left > 0) {
-        if (iconv(conv.get(), &in, &in_left, &dst, &out_left) == static_cast<size_t>(-1)) {
-            if (errno != E2BIG) return std::nullopt;  // invalid or truncated sequence
+        if (iconv(cd, &in, &in_left, &dst, &out_left) == static_cast<size_t>(-1)) {
+            if (errno != E2BIG) {  // invalid or cut-off sequence
+                if (valid_prefix) *valid_prefix = bytes.size() - in_left;
+                return std::nullopt;
+            }
             const size_t used = static_cast<size_t>(dst - out.data());
             out.resize(out.size() * 2);
             dst = out.data() + used;
@@ -163,6 +174,26 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk) {
     }
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
+}
+
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
+    return StrictDecoder(kGbkEncoding).Decode(gbk);
+}
+
+std::optional<std::string> Utf16ToUtf8(std::string_view utf16, bool big_endian, int* bad_line) {
+    size_t valid = 0;
+    std::optional<std::string> text =
+        StrictDecoder(big_endian ? "UTF-16BE" : "UTF-16LE").Decode(utf16, &valid);
+    if (!text && bad_line) {
+        // Lines counted in code units: an LF unit is the byte pair 0A 00 (00 0A big-endian).
+        const size_t low = big_endian ? 1 : 0;
+        int line = 1;
+        for (size_t k = 0; k + 2 <= valid; k += 2) {
+            line += utf16[k + low] == '\n' && utf16[k + 1 - low] == 0;
+        }
+        *bad_line = line;
+    }
+    return text;
 }
 
 std::string DisplayName(std::string_view name_bytes) {

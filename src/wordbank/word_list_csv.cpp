@@ -12,6 +12,7 @@
 
 #include "common/text_encoding.h"
 #include "wordbank/word_list_csv_records.h"
+#include "wordbank/word_list_kde_text.h"
 #include "wordbank/word_list_rules.h"
 
 namespace lintora::wordbank {
@@ -161,6 +162,23 @@ bool IsBlank(const CsvRecord& record) {
 // Column layout: the column of each field position, or nothing for an ignored empty position.
 using Layout = std::vector<std::optional<Column>>;
 
+// The layouts of a list without a header row, told apart by the first row's field count.
+const Layout kTwoColumns = {kWord, kDefinition};
+const Layout kPositional = {kWord, kPhonetic, kDefinition, kFlag, kSerial};
+
+// The number of fields of a row, not counting empty ones after the first `keep`.
+size_t FieldCount(const CsvRecord& record, size_t keep) {
+    size_t count = record.fields.size();
+    while (count > keep && FieldText(record.fields[count - 1]).empty()) --count;
+    return count;
+}
+
+// One of the Title:/Author: lines KDE's trainers begin their text lists with.
+bool IsKdeTextHeader(const CsvRecord& record) {
+    return !record.fields.empty() && IsKdeTextHeaderLabel(FieldText(record.fields[0])) &&
+           FieldCount(record, 1) <= 2;
+}
+
 // Reads a header row; returns false when the record is not one (fewer than two column names).
 bool ReadHeader(const CsvRecord& record, Layout* layout, std::vector<std::string>* problems) {
     int known = 0;
@@ -186,33 +204,31 @@ struct RowValues {
     std::array<std::string, kColumnCount> cells;
 };
 
-// Places the fields of a data row into columns.
-bool ReadRow(const CsvRecord& record, const Layout* header, RowValues* row, std::string* problem) {
-    size_t count = record.fields.size();
+// Places the fields of a data row into columns: by the header, or without one by position
+// (word, definition in a two-column list; word, phonetic, definition, flag, serial otherwise).
+bool ReadRow(const CsvRecord& record, const Layout& layout, bool has_header, RowValues* row,
+             std::string* problem) {
     // Trailing empty fields (a trailing delimiter) are ignored.
-    while (count > 0 && FieldText(record.fields[count - 1]).empty() &&
-           count > (header ? header->size() : 3)) {
-        --count;
+    const size_t count = FieldCount(record, has_header ? layout.size() : std::min<size_t>(
+                                                                              layout.size(), 3));
+    if (has_header && count != layout.size()) {
+        *problem = "expected " + std::to_string(layout.size()) + " fields, found " +
+                   std::to_string(count);
+        return false;
     }
-    if (header) {
-        if (count != header->size()) {
-            *problem = "expected " + std::to_string(header->size()) + " fields, found " +
-                       std::to_string(count);
-            return false;
-        }
-        for (size_t k = 0; k < count; ++k) {
-            if (!(*header)[k]) continue;
-            row->cells[*(*header)[k]] = FieldText(record.fields[k]);
-        }
-        return true;
+    if (!has_header && &layout == &kTwoColumns && count != 2) {
+        *problem = "expected 2 fields (word, definition) as in the list's first row, found " +
+                   std::to_string(count);
+        return false;
     }
-    if (count < 3 || count > kColumnCount) {
+    if (!has_header && &layout == &kPositional && (count < 3 || count > kColumnCount)) {
         *problem = "expected 3 to 5 fields (word, phonetic, definition, flag, serial), found " +
                    std::to_string(count);
         return false;
     }
     for (size_t k = 0; k < count; ++k) {
-        row->cells[k] = FieldText(record.fields[k]);
+        if (!layout[k]) continue;
+        row->cells[*layout[k]] = FieldText(record.fields[k]);
     }
     return true;
 }
@@ -264,24 +280,25 @@ Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
     };
 
     Layout header;
-    bool has_header = false;
+    const Layout* layout = nullptr;  // set by the first row that is not a title line
     std::vector<Word> result;
     std::vector<bool> serial_given;
     std::set<int32_t> serials_seen;
-    bool first_record = true;
     for (const CsvRecord& record : records) {
         if (IsBlank(record)) continue;
-        if (std::exchange(first_record, false)) {
+        if (!layout) {
+            if (IsKdeTextHeader(record)) continue;
             std::vector<std::string> problems;
             if (ReadHeader(record, &header, &problems)) {
-                has_header = true;
+                layout = &header;
                 for (const std::string& p : problems) report(record.line, p);
                 continue;
             }
+            layout = FieldCount(record, 2) == 2 ? &kTwoColumns : &kPositional;
         }
         RowValues row;
         std::string problem;
-        if (!ReadRow(record, has_header ? &header : nullptr, &row, &problem)) {
+        if (!ReadRow(record, *layout, layout == &header, &row, &problem)) {
             report(record.line, problem);
             continue;
         }

@@ -1,43 +1,19 @@
 #include "wordbank/word_list_kvtml.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-#include <cstdio>
-#include <map>
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "wordbank/word_list_kvtml_document.h"
 #include "wordbank/word_list_rules.h"
 
 namespace lintora::wordbank {
 namespace {
 
-struct Identifier {
-    QString id;
-    QString name;
-    QString locale;
-};
-
-struct Translation {
-    QString text;
-    QString comment;
-    QString pronunciation;
-};
-
-struct Entry {
-    QString id;
-    qint64 line = 0;
-    bool in_query = false;
-    std::map<QString, Translation> translations;  // by identifier id
-};
-
-struct Document {
-    std::vector<Identifier> identifiers;
-    std::vector<Entry> entries;
-};
+using Identifier = KvtmlIdentifier;
 
 std::string Utf8(const QString& s) {
     return s.toStdString();
@@ -71,117 +47,11 @@ std::string Describe(const std::vector<Identifier>& identifiers) {
     return list.empty() ? "none" : list;
 }
 
-// How messages name a language: its locale, else its name, else its id.
-std::string Label(const Identifier& i) {
-    if (!i.locale.trimmed().isEmpty()) return Utf8(i.locale.trimmed());
-    if (!i.name.trimmed().isEmpty()) return Utf8(i.name.trimmed());
-    return "language " + Utf8(i.id);
-}
-
-// Text of the current element, child elements included (their text only).
-QString ElementText(QXmlStreamReader* xml) {
-    return xml->readElementText(QXmlStreamReader::IncludeChildElements);
-}
-
-void ReadIdentifiers(QXmlStreamReader* xml, Document* doc) {
-    while (xml->readNextStartElement()) {
-        if (xml->name() != u"identifier") {
-            xml->skipCurrentElement();
-            continue;
-        }
-        Identifier identifier;
-        identifier.id = xml->attributes().value("id").toString().trimmed();
-        while (xml->readNextStartElement()) {
-            if (xml->name() == u"name") {
-                identifier.name = ElementText(xml);
-            } else if (xml->name() == u"locale") {
-                identifier.locale = ElementText(xml);
-            } else {
-                xml->skipCurrentElement();
-            }
-        }
-        doc->identifiers.push_back(std::move(identifier));
-    }
-}
-
-void ReadTranslation(QXmlStreamReader* xml, Entry* entry) {
-    const QString id = xml->attributes().value("id").toString().trimmed();
-    Translation t;
-    while (xml->readNextStartElement()) {
-        if (xml->name() == u"text") {
-            t.text = ElementText(xml);
-        } else if (xml->name() == u"comment") {
-            t.comment = ElementText(xml);
-        } else if (xml->name() == u"pronunciation") {
-            t.pronunciation = ElementText(xml);
-        } else if (xml->name() == u"inquery") {
-            // Older writers put the mark into a translation rather than into the entry.
-            entry->in_query |= ElementText(xml).trimmed() == u"true";
-        } else {
-            xml->skipCurrentElement();
-        }
-    }
-    entry->translations.emplace(id, std::move(t));  // the first of two with one id counts
-}
-
-void ReadEntries(QXmlStreamReader* xml, Document* doc) {
-    while (xml->readNextStartElement()) {
-        if (xml->name() != u"entry") {
-            xml->skipCurrentElement();
-            continue;
-        }
-        Entry entry;
-        entry.id = xml->attributes().value("id").toString().trimmed();
-        entry.line = xml->lineNumber();
-        while (xml->readNextStartElement()) {
-            if (xml->name() == u"translation") {
-                ReadTranslation(xml, &entry);
-            } else if (xml->name() == u"inquery") {
-                entry.in_query |= ElementText(xml).trimmed() == u"true";
-            } else {
-                xml->skipCurrentElement();
-            }
-        }
-        doc->entries.push_back(std::move(entry));
-    }
-}
-
-Status ReadDocument(std::string_view bytes, const std::string& name, Document* doc) {
-    QXmlStreamReader xml(
-        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!xml.readNextStartElement()) {
-        if (xml.hasError()) {
-            return Status::InvalidArgument(name + ": not a KVTML file: line " +
-                                           std::to_string(xml.lineNumber()) + ": " +
-                                           Utf8(xml.errorString()));
-        }
-        return Status::InvalidArgument(name + ": not a KVTML file (no XML element in it)");
-    }
-    if (xml.name() != u"kvtml") {
-        return Status::InvalidArgument(name + ": not a KVTML file (its XML root element is <" +
-                                       Utf8(xml.name().toString()) + ">, not <kvtml>)");
-    }
-    const QString version = xml.attributes().value("version").toString().trimmed();
-    if (version != u"2" && !version.startsWith(u"2.")) {
-        return Status::NotSupported(
-            name + ": KVTML version " + (version.isEmpty() ? "1" : Utf8(version)) +
-            "; only KVTML 2.0 is read (KWordQuiz and Parley save their lists in it)");
-    }
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"identifiers") {
-            ReadIdentifiers(&xml, doc);
-        } else if (xml.name() == u"entries") {
-            ReadEntries(&xml, doc);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    while (!xml.atEnd()) xml.readNext();  // what follows the root must still be well-formed
-    if (xml.hasError()) {
-        return Status::InvalidArgument(name + " line " + std::to_string(xml.lineNumber()) +
-                                       ": not well-formed XML: " + Utf8(xml.errorString()));
-    }
-    return Status::Ok();
+// How messages name a language: as the trainers head its column ("English", "Column 1"), else
+// by its place.
+std::string ColumnName(const Identifier& i) {
+    if (!i.name.trimmed().isEmpty()) return "\"" + Utf8(i.name.trimmed()) + "\"";
+    return "number " + std::to_string(i.position);
 }
 
 // The identifier whose locale the learner named; an error lists the ones the file has.
@@ -242,150 +112,107 @@ Status ChooseIdentifiers(const std::vector<Identifier>& identifiers,
     return Status::Ok();
 }
 
-// The characters XML 1.0 can carry.
-bool IsXmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+// True when an entry holds nothing in any language: a row of a new document of KDE's trainers
+// that was never filled.
+bool IsEmptyEntry(const KvtmlEntry& entry) {
+    return std::all_of(entry.translations.begin(), entry.translations.end(), [](const auto& t) {
+        const KvtmlTranslation& tr = t.second;
+        return tr.text.isEmpty() && tr.pronunciation.isEmpty() &&
+               (tr.comment.isEmpty() || ParseKvtmlSerialTag(tr.comment));
+    });
 }
 
-Status CheckXmlText(const QString& text, const Word& word, const char* field) {
-    for (const char32_t c : text.toUcs4()) {
-        if (!IsXmlChar(c)) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-            return Status::InvalidArgument("serial " + std::to_string(word.serial) + ": the " +
-                                           field + " holds the control character " + code +
-                                           ", which a KVTML file cannot carry");
+// The serial an entry's comments carry, if any.
+std::optional<int32_t> TaggedSerial(const KvtmlEntry& entry) {
+    for (const auto& [id, t] : entry.translations) {
+        if (const std::optional<int32_t> serial = ParseKvtmlSerialTag(t.comment)) return serial;
+    }
+    return std::nullopt;
+}
+
+// Serials from the entries' tags; entries without one, or with one an earlier entry took, get
+// the next ones after the largest, in file order.  Words then go in serial order.
+Status NumberWords(std::vector<Word>* words, const std::vector<std::optional<int32_t>>& tags,
+                   const std::string& name) {
+    int64_t next = 1;
+    for (const std::optional<int32_t>& tag : tags) {
+        if (tag) next = std::max<int64_t>(next, *tag + int64_t{1});
+    }
+    std::set<int32_t> taken;
+    for (size_t k = 0; k < words->size(); ++k) {
+        if (tags[k] && taken.insert(*tags[k]).second) {
+            (*words)[k].serial = *tags[k];
+            continue;
         }
+        if (next > std::numeric_limits<int32_t>::max()) {
+            return Status::InvalidArgument(name + ": no serial is left for entry " +
+                                           std::to_string(k + 1) +
+                                           " after the serial 2147483647 of another");
+        }
+        (*words)[k].serial = static_cast<int32_t>(next++);
     }
+    std::stable_sort(words->begin(), words->end(),
+                     [](const Word& a, const Word& b) { return a.serial < b.serial; });
     return Status::Ok();
-}
-
-// Writes a CR as a character reference: a plain one would reach readers as LF, since XML
-// normalises line ends, and definitions written with CR LF would come back changed.
-void WriteTextElement(QXmlStreamWriter* xml, const char* name, const QString& text) {
-    xml->writeStartElement(QString::fromLatin1(name));
-    const QStringList parts = text.split(u'\r');
-    for (qsizetype k = 0; k < parts.size(); ++k) {
-        if (k > 0) xml->writeEntityReference("#13");
-        if (!parts[k].isEmpty()) xml->writeCharacters(parts[k]);
-    }
-    xml->writeEndElement();
 }
 
 }  // namespace
 
 Status ParseKvtml(std::string_view file_bytes, std::string_view display_name,
-                  const KvtmlLanguages& languages, std::vector<Word>* words) {
-    words->clear();
+                  const KvtmlLanguages& languages, WordList* list) {
+    *list = WordList{};
     const std::string name(display_name);
-    Document doc;
-    LINTORA_RETURN_IF_ERROR(ReadDocument(file_bytes, name, &doc));
+    KvtmlDocument doc;
+    LINTORA_RETURN_IF_ERROR(ReadKvtmlDocument(file_bytes, name, &doc));
     const Identifier* word_language = nullptr;
     const Identifier* definition_language = nullptr;
     LINTORA_RETURN_IF_ERROR(
         ChooseIdentifiers(doc.identifiers, languages, name, &word_language, &definition_language));
 
     std::vector<Word> result;
+    std::vector<std::optional<int32_t>> tags;
     std::vector<std::string> bad;
-    for (const Entry& entry : doc.entries) {
+    int32_t empty = 0;
+    for (const KvtmlEntry& entry : doc.entries) {
+        if (IsEmptyEntry(entry)) {
+            ++empty;
+            continue;
+        }
         const std::string where = name + " entry " + (entry.id.isEmpty() ? "?" : Utf8(entry.id)) +
                                   " (line " + std::to_string(entry.line) + "): ";
         const auto own = entry.translations.find(word_language->id);
-        if (own == entry.translations.end() || own->second.text.trimmed().isEmpty()) {
-            bad.push_back(where + "has no word (no " + Label(*word_language) + " text)");
+        if (own == entry.translations.end() || own->second.text.isEmpty()) {
+            bad.push_back(where + "has no word: its " + ColumnName(*word_language) +
+                          " column is empty");
             continue;
         }
         QString definition;
         if (definition_language) {
             const auto other = entry.translations.find(definition_language->id);
             if (other != entry.translations.end()) definition = other->second.text;
-        } else {
+        } else if (!ParseKvtmlSerialTag(own->second.comment)) {
             definition = own->second.comment;
         }
+        const bool marked =
+            entry.in_query || doc.entries_in_marks_lesson.count(entry.id) > 0;
         Word word;
         const std::vector<std::string> problems =
             WordFromListFields(Utf8(own->second.text), Utf8(own->second.pronunciation),
-                               Utf8(definition), entry.in_query ? "1" : "0", &word);
+                               Utf8(definition), marked ? "1" : "0", &word);
         for (const std::string& p : problems) bad.push_back(where + p);
-        word.serial = static_cast<int32_t>(result.size() + 1);
         result.push_back(std::move(word));
+        tags.push_back(TaggedSerial(entry));
     }
     if (!bad.empty()) return ListProblemsError(name, bad);
-    if (result.empty()) return Status::InvalidArgument(name + ": holds no words");
-    *words = std::move(result);
-    return Status::Ok();
-}
-
-Status FormatKvtml(const std::vector<Word>& words, std::string_view lesson, std::string* out) {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeDTD(R"(<!DOCTYPE kvtml PUBLIC "kvtml2.dtd" "http://edu.kde.org/kvtml/kvtml2.dtd">)");
-    xml.writeStartElement("kvtml");
-    xml.writeAttribute("version", "2.0");
-
-    const QString lesson_name =
-        QString::fromUtf8(lesson.data(), static_cast<qsizetype>(lesson.size()));
-    xml.writeStartElement("information");
-    WriteTextElement(&xml, "generator", "LintoraStudy");
-    WriteTextElement(&xml, "title", lesson_name);
-    xml.writeEndElement();
-
-    xml.writeStartElement("identifiers");
-    const std::pair<const char*, const char*> languages[] = {{"English", "en"},
-                                                             {"Chinese", "zh_CN"}};
-    for (int k = 0; k < 2; ++k) {
-        xml.writeStartElement("identifier");
-        xml.writeAttribute("id", QString::number(k));
-        WriteTextElement(&xml, "name", languages[k].first);
-        WriteTextElement(&xml, "locale", languages[k].second);
-        xml.writeEndElement();
+    if (result.empty()) {
+        return Status::InvalidArgument(name + ": holds no words" +
+                                       (empty > 0 ? " (only " + std::to_string(empty) +
+                                                        " empty entries)"
+                                                  : std::string()));
     }
-    xml.writeEndElement();
-
-    xml.writeStartElement("entries");
-    for (size_t k = 0; k < words.size(); ++k) {
-        const Word& w = words[k];
-        const QString text = QString::fromStdString(w.word);
-        const QString phonetic = QString::fromStdString(PhoneticForList(w.phonetic));
-        const QString definition = QString::fromStdString(w.definition);
-        LINTORA_RETURN_IF_ERROR(CheckXmlText(text, w, "word"));
-        LINTORA_RETURN_IF_ERROR(CheckXmlText(phonetic, w, "phonetic"));
-        LINTORA_RETURN_IF_ERROR(CheckXmlText(definition, w, "definition"));
-        xml.writeStartElement("entry");
-        xml.writeAttribute("id", QString::number(k));
-        WriteTextElement(&xml, "inactive", "false");
-        if (w.flag == "1") WriteTextElement(&xml, "inquery", "true");
-        xml.writeStartElement("translation");
-        xml.writeAttribute("id", "0");
-        WriteTextElement(&xml, "text", text);
-        if (!phonetic.isEmpty()) WriteTextElement(&xml, "pronunciation", phonetic);
-        xml.writeEndElement();
-        xml.writeStartElement("translation");
-        xml.writeAttribute("id", "1");
-        WriteTextElement(&xml, "text", definition);
-        xml.writeEndElement();
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
-
-    xml.writeStartElement("lessons");
-    xml.writeStartElement("container");
-    WriteTextElement(&xml, "name", lesson_name);
-    WriteTextElement(&xml, "inpractice", "true");
-    for (size_t k = 0; k < words.size(); ++k) {
-        xml.writeEmptyElement("entry");
-        xml.writeAttribute("id", QString::number(k));
-    }
-    xml.writeEndElement();
-    xml.writeEndElement();
-
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    *out = bytes.toStdString();
+    LINTORA_RETURN_IF_ERROR(NumberWords(&result, tags, name));
+    list->words = std::move(result);
+    list->empty_entries = empty;
     return Status::Ok();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,13 @@
 namespace lintora::wordbank {
 
 // What every word-list format shares, so that a word reads the same from each of them.
+
+// A list as read: its words, and how many of its entries were left out because they hold no
+// text at all (the unfilled rows a new document of KDE's trainers is saved with).
+struct WordList {
+    std::vector<Word> words;
+    int32_t empty_entries = 0;
+};
 
 // Makes a bank word from the texts one list gives for it: the phonetic as lists carry it
 // (Unicode IPA, stored as legacy codes only when they read back as exactly the same text, else

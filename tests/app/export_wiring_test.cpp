@@ -123,9 +123,10 @@ TEST_F(ExportWiringTest, KvtmlMenuWritesTheWholeBank) {
     EXPECT_EQ(asked_filters_, std::vector<std::string>{"KVTML(*.kvtml)"});
     EXPECT_EQ(asked_folders_, std::vector<std::string>{QDir::homePath().toStdString() +
                                                        "/fruit.kvtml"});
-    std::vector<wordbank::Word> back;
+    wordbank::WordList read_back;
     const Status s = wordbank::ParseKvtml(ReadFile(out_dir_ + "/fruit list.kvtml"),
-                                          "fruit list.kvtml", {}, &back);
+                                          "fruit list.kvtml", {}, &read_back);
+    const std::vector<wordbank::Word>& back = read_back.words;
     ASSERT_TRUE(s.ok()) << s.ToString();
     ASSERT_EQ(back.size(), words.size());
     for (size_t k = 0; k < words.size(); ++k) {

@@ -52,7 +52,8 @@ TEST_F(KvtmlWindowTest, ExportedBankComesBackThroughTheImportCommand) {
     WriteFile(list,
               "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><locale>en</locale>"
               "</identifier></identifiers><entries><entry id=\"0\"><translation id=\"0\">"
-              "<text>ok</text></translation></entry><entry id=\"3\"/></entries></kvtml>");
+              "<text>ok</text></translation></entry><entry id=\"3\"><translation id=\"0\">"
+              "<comment>只有释义</comment></translation></entry></entries></kvtml>");
     form->ImportWordList();
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].startsWith("无法导入词表：")) << messages_[0].toStdString();

@@ -222,9 +222,9 @@ TEST_F(CliTest, KvtmlListsComeInAndGoBackOut) {
             " " + Quote(Path("out.kvtml")));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              "lesson\tfruit\t2\n"
-              "apple\tˈæpl\tn. 苹果\t-\n"
-              "pear & plum\t\t梨和李子\tnew\n");
+              "lesson\tfruit\t2\t1\n"
+              "1\tapple\tˈæpl\tn. 苹果\t-\n"
+              "2\tpear & plum\t\t梨和李子\tnew\n");
 
     r = Cli("import " + Quote(Path("out.kvtml")) + " " + Quote(Path("again.wrd")));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -273,8 +273,8 @@ TEST_F(CliTest, OnlyWhatACommandNeedsIsLoadedAndQtStaysQuiet) {
 TEST_F(CliTest, FailuresExitNonZeroWithOneLineOnStderr) {
     Write("bad.csv", "word,phonetic,definition,flag\napple,,x,2\n,,y,0\n");
     Write("bad.kvtml", "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><locale>en"
-                       "</locale></identifier></identifiers><entries><entry id=\"4\"/>"
-                       "</entries></kvtml>");
+                       "</locale></identifier></identifiers><entries><entry id=\"4\"><translation "
+                       "id=\"0\"><comment>释义</comment></translation></entry></entries></kvtml>");
     Write("words.csv", kWords);
     ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + Quote(Path("b.wrd"))).status, 0);
     const std::string bank = Quote(Path("b.wrd"));

@@ -3,8 +3,10 @@
 
 Checks a file against the structure KDE's vocabulary documents follow and prints its outline,
 one line each, so a test can compare it with what was exported:
-    lesson<TAB>NAME<TAB>ENTRY COUNT
-    WORD<TAB>PRONUNCIATION<TAB>DEFINITION<TAB>new|-
+    lesson<TAB>NAME<TAB>ENTRY COUNT<TAB>MARKED COUNT
+    SERIAL<TAB>WORD<TAB>PRONUNCIATION<TAB>DEFINITION<TAB>new|-
+A marked word is marked twice: <inquery>true</inquery> and a place in the lesson's sub-lesson
+"生词"; the serial is the entry id and the word's comment "序号 N".
 Exits 1 with a message on the first rule the file breaks.
 """
 import sys
@@ -67,7 +69,9 @@ def main(path):
         word = translations[english[0]]
         definition = translations.get(chinese[0])
         new = entry.findtext("inquery") == "true"
-        lines.append("\t".join([word.findtext("text") or "", word.findtext("pronunciation") or "",
+        if word.findtext("comment") != "序号 %s" % eid:
+            fail("entry %s: the word's comment is %r, not its serial" % (eid, word.findtext("comment")))
+        lines.append("\t".join([eid, word.findtext("text") or "", word.findtext("pronunciation") or "",
                                 "" if definition is None else definition.findtext("text") or "",
                                 "new" if new else "-"]))
 
@@ -76,10 +80,15 @@ def main(path):
     if len(containers) != 1 or containers[0].tag != "container":
         fail("expected one lesson container")
     lesson = containers[0]
-    members = [e.get("id") for e in lesson.findall("entry")]
+    members = [e.get("id") for e in lesson.iter("entry")]
     if sorted(members) != sorted(entries) or len(set(members)) != len(members):
         fail("the lesson does not hold every entry once")
-    print("lesson\t%s\t%d" % (lesson.findtext("name"), len(members)))
+    marks = [c for c in lesson.findall("container") if c.findtext("name") == "生词"]
+    marked = [] if not marks else [e.get("id") for e in marks[0].iter("entry")]
+    inquery = [i for i, e in entries.items() if e.findtext("inquery") == "true"]
+    if len(marks) > 1 or sorted(marked) != sorted(inquery):
+        fail("the lesson 生词 holds %s, the marked entries are %s" % (marked, inquery))
+    print("lesson\t%s\t%d\t%d" % (lesson.findtext("name"), len(members), len(marked)))
     for line in lines:
         print(line)
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "wordbank/word_list_kde_text.h"
 #include "word_expectations.h"
 
 namespace lintora::wordbank {
@@ -194,6 +195,57 @@ TEST(WordListCsvTest, NamesTheFileLinesThatCannotBeImportedAsTheyAre) {
     std::vector<Word> words;
     ASSERT_TRUE(Parse("apple,,n. x\n" + gbk_line, &words).ok());
     EXPECT_EQ(words[1].definition, "n. 中国");
+}
+
+// The text forms KDE's trainers and spreadsheets write: two columns, tabs, the trainers' title
+// lines (translated on a Chinese desktop) and their unfilled rows.
+TEST(WordListCsvTest, ReadsTwoColumnListsAndTheTrainersTextForm) {
+    const std::vector<Word> expected = {
+        {1, "apple", "", "n. 苹果", "0"},
+        {2, "book", "", "n. 书", "0"},
+    };
+    const std::string inputs[] = {
+        "Title:\tFruit\nAuthor:\t\napple\tn. 苹果\nbook\tn. 书\n\t\n\t\n",
+        "标题：\t水果\n作者：\t李明\napple\tn. 苹果\nbook\tn. 书\n",
+        "標題：\t水果\r\n作者：\t\r\napple\tn. 苹果\r\nbook\tn. 书\r\n",
+        "apple,n. 苹果\nbook,n. 书\n",
+        "apple\tn. 苹果\t\nbook\tn. 书\t\n",
+        "单词\t释义\napple\tn. 苹果\nbook\tn. 书\n",
+    };
+    for (const std::string& input : inputs) {
+        std::vector<Word> words;
+        const Status s = Parse(input, &words);
+        ASSERT_TRUE(s.ok()) << input << ": " << s.ToString();
+        ExpectWords(words, expected);
+    }
+    // The first row sets the layout; a row that does not fit it is named.
+    std::vector<Word> words;
+    EXPECT_THAT(Parse("apple\tn. 苹果\nbook\tbʊk\tn. 书\n", &words).message(),
+                HasSubstr("words.csv line 2: expected 2 fields (word, definition) as in the "
+                          "list's first row, found 3"));
+    // A title line further down is a word like any other.
+    ASSERT_TRUE(Parse("apple\tn. 苹果\nTitle:\tx\n", &words).ok());
+    EXPECT_EQ(words[1].word, "Title:");
+}
+
+// The text form for the trainers: title lines, then word<TAB>definition a line; what the form
+// cannot hold (tabs and line breaks in a field) is flattened and counted.
+TEST(WordListCsvTest, WritesTheTrainersTextFormThatReadsBack) {
+    const std::vector<Word> words = {
+        {3, "apple", "5Apl", "n. 苹果", "1"},
+        {7, "book", "", "n. 书\r\nv. 预订", "0"},
+        {9, "tab\there", "", "", "0"},
+    };
+    int32_t flattened = -1;
+    const std::string text = FormatKdeTextList(words, "四级 词汇", &flattened);
+    EXPECT_EQ(text,
+              "Title:\t四级 词汇\nAuthor:\t\napple\tn. 苹果\nbook\tn. 书 v. 预订\ntab here\t\n");
+    EXPECT_EQ(flattened, 2);
+    std::vector<Word> back;
+    ASSERT_TRUE(Parse(text, &back).ok());
+    ExpectWords(back, {{1, "apple", "", "n. 苹果", "0"},
+                       {2, "book", "", "n. 书 v. 预订", "0"},
+                       {3, "tab here", "", "", "0"}});
 }
 
 // A phonetic becomes legacy codes only when the codes read back as the very same text; any other

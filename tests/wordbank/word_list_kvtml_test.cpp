@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -28,7 +29,11 @@ std::string ReadFile(const fs::path& p) {
 }
 
 Status Parse(const std::string& xml, std::vector<Word>* words, KvtmlLanguages languages = {}) {
-    return ParseKvtml(xml, "list.kvtml", languages, words);
+    WordList list;
+    list.words = std::move(*words);
+    const Status s = ParseKvtml(xml, "list.kvtml", languages, &list);
+    *words = std::move(list.words);
+    return s;
 }
 
 // A KVTML 2.0 document with the given <identifier> and <entry> elements.
@@ -97,11 +102,11 @@ TEST(WordListKvtmlTest, ReadsEveryEnglishListShippedWithKde) {
             if (item.path().extension() != ".kvtml") continue;
             ++files;
             const std::string xml = ReadFile(item.path());
-            std::vector<Word> words;
-            const Status s = ParseKvtml(xml, item.path().filename().string(), {}, &words);
+            WordList list;
+            const Status s = ParseKvtml(xml, item.path().filename().string(), {}, &list);
             ASSERT_TRUE(s.ok()) << item.path() << ": " << s.ToString();
             SCOPED_TRACE(item.path());
-            ExpectWords(words, ListedWords(xml));
+            ExpectWords(list.words, ListedWords(xml));
         }
     }
     EXPECT_GE(files, 10);
@@ -197,22 +202,183 @@ TEST(WordListKvtmlTest, ChoosesWordAndDefinitionLanguages) {
     }
 }
 
-TEST(WordListKvtmlTest, NamesEveryEntryWithoutAWordAndReadsNothing) {
+TEST(WordListKvtmlTest, NamesEveryEntryWithoutAWordByItsColumnAndReadsNothing) {
     const std::string xml = Kvtml(
-        Identifier(0, "en") + Identifier(1, "zh"),
+        Identifier(0, "af_NA", "Column 1") + Identifier(1, "af_NA", "Column 2"),
         "<entry id=\"0\"><translation id=\"0\"><text>apple</text></translation></entry>"
         "<entry id=\"7\"><translation id=\"1\"><text>只有释义</text></translation></entry>"
-        "<entry id=\"8\"><translation id=\"0\"><text>  </text></translation></entry>"
+        "<entry id=\"8\"><translation id=\"0\"><pronunciation>x</pronunciation>"
+        "</translation></entry>"
         "<entry id=\"9\"><translation id=\"0\"><text>two\nlines</text></translation></entry>");
     std::vector<Word> words = {{1, "old", "", "", "0"}};
     const Status s = Parse(xml, &words);
     ASSERT_FALSE(s.ok());
     EXPECT_TRUE(words.empty());
     EXPECT_THAT(s.message(), HasSubstr("3 problems, nothing imported"));
-    EXPECT_THAT(s.message(), HasSubstr("entry 7 (line 6): has no word (no en text)"));
+    EXPECT_THAT(s.message(),
+                HasSubstr("entry 7 (line 6): has no word: its \"Column 1\" column is empty"));
     EXPECT_THAT(s.message(), HasSubstr("entry 8 (line 6): has no word"));
     EXPECT_THAT(s.message(), HasSubstr("entry 9 (line 6): word must be on one line"));
+    EXPECT_THAT(s.message(), Not(HasSubstr("af_NA")));
     EXPECT_EQ(s.message().find('\n'), std::string::npos);
+    // Without a name the column is named by its place.
+    EXPECT_THAT(Parse(Kvtml(Identifier(0, "en") + Identifier(1, "zh"),
+                            "<entry id=\"3\"><translation id=\"1\"><text>书</text>"
+                            "</translation></entry>"),
+                      &words)
+                    .message(),
+                HasSubstr("its number 1 column is empty"));
+}
+
+// The shapes KDE's trainers save: unfilled rows, pretty-printed texts, lessons in lessons, and
+// a list of ours after their save (entries numbered anew, no <inquery>, serials in comments).
+TEST(WordListKvtmlTest, ReadsTheShapesTheTrainersSave) {
+    const auto entry = [](int id, const std::string& inside) {
+        return "<entry id=\"" + std::to_string(id) + "\">" + inside + "</entry>";
+    };
+    const auto pair = [](const std::string& word, const std::string& comment,
+                         const std::string& definition) {
+        return "<translation id=\"0\"><text>" + word + "</text>" +
+               (comment.empty() ? "" : "<comment>" + comment + "</comment>") +
+               "</translation><translation id=\"1\"><text>" + definition +
+               "</text></translation>";
+    };
+    const std::string blank = "<translation id=\"0\"/><translation id=\"1\"/>";
+    const std::string entries =
+        entry(0, pair("cherry", "序号 20", "n. 樱桃")) + entry(1, blank) +
+        entry(2, "<translation id=\"0\">\n      <text>\n        apple\n      </text>\n"
+                 "      <comment>序号 3</comment>\n"
+                 "      <pronunciation> ˈæpl </pronunciation>\n    </translation>\n"
+                 "    <translation id=\"1\">\n      <text>\n  n. 苹果\n</text>\n"
+                 "    </translation>") +
+        entry(3, pair("new one", "", "新词")) + entry(4, "") +
+        entry(5, pair("copied", "序号 3", "复制的行")) +
+        entry(6, "<inquery>true</inquery>" + pair("old mark", "", "旧标记")) +
+        entry(7, "<translation id=\"0\"><text xml:space=\"preserve\"> spaced </text>"
+                 "<inquery>true</inquery></translation>") +
+        entry(8, blank) + entry(9, "<inquery>false</inquery>" + pair("plain", "note", "普通"));
+    const std::string lessons =
+        "<lessons><container><name>四级</name>"
+        "<container><name>Unit 1</name><container><name>生词</name><entry id=\"2\"/>"
+        "<container><name>deeper</name><entry id=\"3\"/></container></container>"
+        "<entry id=\"9\"/></container>"
+        "<container><name>生词 2</name><entry id=\"0\"/></container></container></lessons>";
+    std::string xml = Kvtml(Identifier(0, "en", "English") + Identifier(1, "zh_CN", "Chinese"),
+                            entries);
+    xml.insert(xml.rfind("</kvtml>"), lessons);
+    WordList list;
+    const Status s = ParseKvtml(xml, "list.kvtml", {}, &list);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    EXPECT_EQ(list.empty_entries, 3);
+    ExpectWords(list.words, {
+                                {3, "apple", "5Apl", "n. 苹果", "1"},
+                                {20, "cherry", "", "n. 樱桃", "0"},
+                                {21, "new one", "", "新词", "1"},
+                                {22, "copied", "", "复制的行", "0"},
+                                {23, "old mark", "", "旧标记", "1"},
+                                {24, " spaced ", "", "", "1"},
+                                {25, "plain", "", "普通", "0"},
+                            });
+}
+
+// Nesting of any depth is read without recursion: text, lessons and elements the reader skips.
+TEST(WordListKvtmlTest, DeepNestingNeitherCrashesNorHangs) {
+    constexpr int kDepth = 100000;
+    std::string open, close;
+    for (int k = 0; k < kDepth; ++k) {
+        open += "<b>";
+        close += "</b>";
+    }
+    const std::string word = "<entry id=\"0\"><translation id=\"0\"><text>a" + open + "b" +
+                             close + "c</text></translation></entry>";
+    const std::string skipped = "<entry id=\"1\"><translation id=\"0\"><text>d</text>"
+                                "<example>" + open + close + "</example></translation></entry>";
+    std::string containers;
+    for (int k = 0; k < kDepth; ++k) containers += "<container><name>生词</name>";
+    containers += "<entry id=\"1\"/>";
+    for (int k = 0; k < kDepth; ++k) containers += "</container>";
+    std::string xml = Kvtml(Identifier(0, "en"), word + skipped);
+    xml.insert(xml.rfind("</kvtml>"), "<lessons>" + containers + "</lessons>");
+    WordList list;
+    const Status s = ParseKvtml(xml, "deep.kvtml", {}, &list);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    ExpectWords(list.words, {{1, "abc", "", "", "0"}, {2, "d", "", "", "1"}});
+    // Cut off in the middle of it: an error, not a crash.
+    EXPECT_THAT(ParseKvtml(xml.substr(0, xml.size() / 3), "deep.kvtml", {}, &list).message(),
+                HasSubstr("not well-formed XML"));
+}
+
+// Entities the file does not define, or that would be read from elsewhere, are named and never
+// resolved; the ones it defines in itself are read as XML says.
+TEST(WordListKvtmlTest, NamesEntitiesItDoesNotRead) {
+    const std::string doctype_external =
+        "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n";
+    const auto document = [](const std::string& doctype, const std::string& definition) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype +
+               "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><locale>en</locale>"
+               "</identifier><identifier id=\"1\"><locale>zh</locale></identifier>"
+               "</identifiers><entries><entry id=\"0\"><translation id=\"0\"><text>w</text>"
+               "</translation><translation id=\"1\"><text>" +
+               definition + "</text></translation></entry></entries></kvtml>\n";
+    };
+    struct Case {
+        std::string xml;
+        std::string error;  // empty: reads, with the definition below
+        std::string definition;
+    };
+    const Case cases[] = {
+        {document(doctype_external, "n. &nbsp;书"), "line 3: the entity &nbsp; is not defined", ""},
+        {document("", "n. &nbsp;书"), "Entity 'nbsp' not declared", ""},
+        {document("<!DOCTYPE kvtml [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>\n",
+                  "&secret;"),
+         "the external entity &secret; (file:///etc/hostname) is declared", ""},
+        {document("<!DOCTYPE kvtml [<!ENTITY p PUBLIC \"-//x//y\" \"http://example.org/e\">]>\n",
+                  "x"),
+         "the external entity &p; (http://example.org/e) is declared", ""},
+        {document("<!DOCTYPE kvtml [<!ENTITY book \"n. 书\">]>\n", "&book;；&#x4E66;"), "",
+         "n. 书；书"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Word> words;
+        const Status s = Parse(c.xml, &words);
+        if (c.error.empty()) {
+            ASSERT_TRUE(s.ok()) << s.ToString();
+            ASSERT_EQ(words.size(), 1u);
+            EXPECT_EQ(words[0].definition, c.definition);
+        } else {
+            EXPECT_THAT(s.message(), HasSubstr(c.error)) << c.xml;
+            EXPECT_TRUE(words.empty());
+        }
+    }
+    // Entities that grow without end stop at the reader's limit.
+    std::string laughs = "<!DOCTYPE kvtml [<!ENTITY l0 \"hahahahahahahahahaha\">";
+    for (int k = 1; k < 10; ++k) {
+        laughs += "<!ENTITY l" + std::to_string(k) + " \"";
+        for (int n = 0; n < 10; ++n) laughs += "&l" + std::to_string(k - 1) + ";";
+        laughs += "\">";
+    }
+    std::vector<Word> words;
+    EXPECT_FALSE(Parse(document(laughs + "]>\n", "&l9;"), &words).ok());
+}
+
+// A UTF-16 file with a surrogate that has no partner: the line is named, nothing is read.
+TEST(WordListKvtmlTest, NamesTheLineOfALoneSurrogate) {
+    const std::string xml = Kvtml(Identifier(0, "en") + Identifier(1, "zh"),
+                                  "\n<entry id=\"0\"><translation id=\"0\"><text>w</text>"
+                                  "</translation><translation id=\"1\"><text>XY</text>"
+                                  "</translation></entry>");
+    std::u16string utf16 = QString::fromStdString(xml).replace("UTF-8", "UTF-16").toStdU16String();
+    utf16[utf16.find(u"XY")] = 0xD800;
+    for (const bool big_endian : {false, true}) {
+        std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : utf16) {
+            const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
+            bytes += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        std::vector<Word> words;
+        EXPECT_THAT(Parse(bytes, &words).message(),
+                    HasSubstr("list.kvtml line 7: not valid UTF-16 (a lone surrogate"));
+    }
 }
 
 TEST(WordListKvtmlTest, RejectsFilesThatAreNotKvtml2WithAReason) {

@@ -16,12 +16,21 @@
 namespace lintora::app {
 namespace {
 
-constexpr char kWordListFilter[] = "词表 (*.csv *.tsv *.txt *.kvtml);;所有文件 (*)";
 constexpr char kImportTitle[] = "导入词表";
 constexpr char kBankNameQuestion[] = "新词库的名称：";
 constexpr char kCannotImport[] = "无法导入词表：";
 constexpr char kCannotWriteBank[] = "无法写入词库：";
 constexpr char kBadBankName[] = "词库名称不能为空，也不能含有“/”或以“.”开头。";
+
+// "词表 (*.csv *.kvtml …);;所有文件 (*)": every form the lists' reader knows.
+std::string WordListFilter() {
+    std::string patterns;
+    for (const std::string_view extension : wordbank::ReadableListExtensions()) {
+        if (!patterns.empty()) patterns += ' ';
+        patterns += "*" + std::string(extension);
+    }
+    return "词表 (" + patterns + ");;所有文件 (*)";
+}
 
 std::string Trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed().toStdString();
@@ -53,10 +62,10 @@ std::optional<std::string> Form1::AskText(const std::string& question,
 }
 
 void Form1::ImportWordList() {
-    const std::optional<std::string> list = AskOpenFile(kWordListFilter);
+    const std::optional<std::string> list = AskOpenFile(WordListFilter());
     if (!list) return;
-    std::vector<wordbank::Word> words;
-    if (const Status read = wordbank::ReadWordListFile(*list, {}, &words); !read.ok()) {
+    wordbank::WordList read_list;
+    if (const Status read = wordbank::ReadWordListFile(*list, {}, &read_list); !read.ok()) {
         ShowMessage(kCannotImport + ErrorTextForLearner(read));
         return;
     }
@@ -76,12 +85,17 @@ void Form1::ImportWordList() {
     if (exists && !AskYesNo("词库“" + name + "”已存在，要替换它吗？")) return;
     // The bank on display may be the one replaced: its selection lets go of the old file first.
     if (exists && path == state_.mBankFile) state_.gWordSet.Close();
-    if (const Status made = wordbank::CreateBank(path, words, exists); !made.ok()) {
+    if (const Status made = wordbank::CreateBank(path, read_list.words, exists); !made.ok()) {
         ShowMessage(kCannotWriteBank + ErrorTextForLearner(made));
         return;
     }
     RefreshBankTree();
     OpenBankNode(kNewBanksFolder, name);
+    // Unfilled rows of a list from KDE's trainers are left out; the learner hears how many.
+    if (read_list.empty_entries > 0) {
+        ShowMessage("已导入 " + std::to_string(read_list.words.size()) + " 个单词，跳过 " +
+                    std::to_string(read_list.empty_entries) + " 个空条目。");
+    }
 }
 
 void Form1::RefreshBankTree() {

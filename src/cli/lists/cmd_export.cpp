@@ -1,5 +1,8 @@
-// lintora-cli export BANK.wrd LIST: the whole bank as a word list that `import` reads back
-// unchanged: KVTML when LIST ends in ".kvtml" (for KDE's trainers), else UTF-8 CSV.
+// lintora-cli export BANK.wrd LIST: the whole bank as a word list, in the form LIST's extension
+// names: KVTML (".kvtml") and the text form (".txt", ".tsv") for KDE's trainers, else the CSV
+// that `import` reads back unchanged.
+
+#include <iostream>
 
 #include "cli/command.h"
 #include "wordbank/word_list_files.h"
@@ -7,16 +10,20 @@
 namespace lintora::cli {
 namespace {
 
+constexpr char kUsage[] = "BANK.wrd WORDS.csv|LIST.txt|LIST.tsv|LIST.kvtml";
+
 Status Export(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        return Status::InvalidArgument("usage: export BANK.wrd WORDS.csv|LIST.kvtml");
-    }
-    return wordbank::ExportBankToList(args[0], args[1]);
+    if (args.size() != 2) return Status::InvalidArgument(std::string("usage: export ") + kUsage);
+    std::string note;
+    LINTORA_RETURN_IF_ERROR(wordbank::ExportBankToList(args[0], args[1], &note));
+    if (!note.empty()) std::cerr << "lintora-cli: note: " << note << '\n';
+    return Status::Ok();
 }
 
 const CommandRegistration kExport(
-    {"export", "BANK.wrd WORDS.csv|LIST.kvtml",
-     "write the bank as a UTF-8 word list (IPA in Unicode), or as KVTML for KDE's trainers",
+    {"export", kUsage,
+     "write the bank as a UTF-8 word list (IPA in Unicode), as tab-separated text or as KVTML "
+     "for KDE's trainers",
      [](const std::vector<std::string>& args) {
          const Status s = Export(args);
          return s.ok() ? 0 : Fail(s.ToString());

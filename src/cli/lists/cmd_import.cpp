@@ -1,7 +1,8 @@
 // lintora-cli import LIST BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]:
-// makes a bank from a word list (CSV or tab-separated, UTF-8 or GBK; or KVTML from KDE's
-// trainers, whose languages the two options pick by locale).  Nothing is written when any row
-// is bad; on success it says how many words went into which bank.
+// makes a bank from a word list (CSV, tab-separated or the KDE trainers' text form, in the
+// encoding it was written in; or KVTML, whose languages the two options pick by locale).
+// Nothing is written when any row is bad; on success it says how many words went into which
+// bank, and how many empty entries it left out.
 
 #include <filesystem>
 #include <iostream>
@@ -14,31 +15,39 @@
 namespace lintora::cli {
 namespace {
 
+constexpr char kUsage[] =
+    "WORDS.csv|LIST.txt|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] "
+    "[--definition-lang CODE]";
+
 Status Import(std::vector<std::string> args) {
     const bool replace = TakeFlag(&args, "--replace");
     std::optional<std::string> word_lang, definition_lang;
     LINTORA_RETURN_IF_ERROR(TakeOption(&args, "--word-lang", &word_lang));
     LINTORA_RETURN_IF_ERROR(TakeOption(&args, "--definition-lang", &definition_lang));
     if (args.size() != 2) {
-        return Status::InvalidArgument(
-            "usage: import WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] "
-            "[--definition-lang CODE]");
+        return Status::InvalidArgument(std::string("usage: import ") + kUsage);
     }
-    const wordbank::KvtmlLanguages languages{word_lang.value_or(""), definition_lang.value_or("")};
-    std::vector<wordbank::Word> words;
-    LINTORA_RETURN_IF_ERROR(wordbank::ReadWordListFile(args[0], languages, &words));
-    LINTORA_RETURN_IF_ERROR(wordbank::CreateBank(args[1], words, replace));
+    wordbank::WordListOptions options;
+    options.languages = {word_lang.value_or(""), definition_lang.value_or("")};
+    wordbank::WordList list;
+    LINTORA_RETURN_IF_ERROR(wordbank::ReadWordListFile(args[0], options, &list));
+    LINTORA_RETURN_IF_ERROR(wordbank::CreateBank(args[1], list.words, replace));
     std::error_code ec;
     const std::filesystem::path written = std::filesystem::absolute(args[1], ec);
-    std::cout << "wrote " << words.size() << (words.size() == 1 ? " word" : " words") << " to "
-              << (ec ? args[1] : written.lexically_normal().string()) << '\n';
+    const size_t count = list.words.size();
+    std::cout << "wrote " << count << (count == 1 ? " word" : " words") << " to "
+              << (ec ? args[1] : written.lexically_normal().string());
+    if (list.empty_entries > 0) {
+        std::cout << "; skipped " << list.empty_entries
+                  << (list.empty_entries == 1 ? " empty entry" : " empty entries");
+    }
+    std::cout << '\n';
     return Status::Ok();
 }
 
 const CommandRegistration kImport(
-    {"import",
-     "WORDS.csv|LIST.kvtml BANK.wrd [--replace] [--word-lang CODE] [--definition-lang CODE]",
-     "make a bank from a word list (CSV, tab-separated or KVTML; the options pick KVTML "
+    {"import", kUsage,
+     "make a bank from a word list (CSV, tab-separated text or KVTML; the options pick KVTML "
      "languages by locale)",
      [](const std::vector<std::string>& args) {
          const Status s = Import(args);
