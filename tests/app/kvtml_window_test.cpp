@@ -13,7 +13,8 @@ using ::testing::HasSubstr;
 using KvtmlWindowTest = WiredWindowTest;
 
 // A bank exported from the window comes back through the import command as the same words, in
-// a bank of its own that is opened; a list with an entry lacking its word is refused by id.
+// a bank of its own that is opened; a list with an entry lacking its word is refused by id, and
+// a list with unfilled rows comes in without them.
 TEST_F(KvtmlWindowTest, ExportedBankComesBackThroughTheImportCommand) {
     const std::vector<wordbank::Word> words = StoredWords(4);
     AddStoredBank("daily", "fruit", words);
@@ -59,6 +60,13 @@ TEST_F(KvtmlWindowTest, ExportedBankComesBackThroughTheImportCommand) {
     EXPECT_TRUE(messages_[0].startsWith("无法导入词表：")) << messages_[0].toStdString();
     EXPECT_TRUE(messages_[0].contains("entry 3")) << messages_[0].toStdString();
     EXPECT_FALSE(Exists(paths_.WordDir() + "/新增词库/broken 回来.wrd"));
+
+    // A new Parley collection: its unfilled rows are left out, and the learner is told how many.
+    messages_.clear();
+    list = std::string(LINTORA_SOURCE_DIR) + "/tests/wordbank/peer_lists/parley-new.kvtml";
+    form->ImportWordList();
+    EXPECT_EQ(form->state().mBankFile, paths_.WordDir() + "/新增词库/parley-new 回来.wrd");
+    EXPECT_EQ(messages_, QStringList{"已导入 2 个单词，跳过 13 个空条目。"});
 }
 
 }  // namespace

@@ -231,6 +231,66 @@ TEST_F(CliTest, KvtmlListsComeInAndGoBackOut) {
     EXPECT_EQ(Cli("show " + Quote(Path("again.wrd"))).out, Cli("show " + bank).out);
 }
 
+// A bank that went through KWordQuiz comes back as the same bank: its review history carries
+// on.  The peers' new documents come in without their unfilled rows, and say so.
+TEST_F(CliTest, ListsSavedByTheTrainersKeepTheBanksHistory) {
+    const std::string lists = std::string(LINTORA_SOURCE_DIR) + "/tests/wordbank/peer_lists/";
+    const std::string bank = Quote(Path("a.wrd"));
+    // Each store of its own; the second grade of serial 7 in each, three days after the first.
+    const auto second_grade = [&](const std::string& store, bool round_trip) {
+        const std::string env = "XDG_DATA_HOME=" + Quote(Path(store)) + " TZ=UTC";
+        EXPECT_EQ(Cli("import --replace " + Quote(lists + "bank.csv") + " " + bank, env).status,
+                  0);
+        EXPECT_EQ(Cli("review " + bank + " grade 7 good --at 2026-03-02T09:00:00Z", env).status,
+                  0);
+        if (round_trip) {
+            const CliResult r =
+                Cli("import --replace " + Quote(lists + "kwordquiz-saved.kvtml") + " " + bank, env);
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
+        return Cli("review " + bank + " grade 7 good --at 2026-03-05T09:00:00Z", env).out;
+    };
+    const std::string stayed = second_grade("stayed", false);
+    EXPECT_EQ(second_grade("went-out", true), stayed);
+    const std::string first = Cli("review " + bank + " grade 7 good --at 2026-03-05T09:00:00Z",
+                                  "XDG_DATA_HOME=" + Quote(Path("fresh")) + " TZ=UTC")
+                                  .out;
+    EXPECT_NE(first, stayed) << "a first review is scheduled differently";
+
+    const CliResult r = Cli("import " + Quote(lists + "parley-new.kvtml") + " " +
+                            Quote(Path("fruit.wrd")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote 2 words to " + Path("fruit.wrd") + "; skipped 13 empty entries\n");
+}
+
+// The text form KWordQuiz and Parley open in two columns, both ways.
+TEST_F(CliTest, TextListsGoOutInTheTrainersFormAndComeBack) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    for (const char* name : {"list.txt", "list.TSV"}) {
+        CliResult r = Cli("export " + bank + " " + Quote(Path(name)));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadAll(dir_ / name),
+                  "Title:\tb\nAuthor:\t\napple\tn. 苹果\nbag\tn. 包, 袋\ncat\tn. 猫\n");
+        r = Cli("import --replace " + Quote(Path(name)) + " " + Quote(Path("back.wrd")));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Cli("show " + Quote(Path("back.wrd"))).out,
+                  "1\tapple\t\tn. 苹果\t0\n2\tbag\t\tn. 包, 袋\t0\n3\tcat\t\tn. 猫\t0\n");
+    }
+    // What the form cannot hold is said on stderr; the list is still written.
+    Write("lines.csv", "word,phonetic,definition\nbook,,\"n. 书\nv. 预订\"\n");
+    ASSERT_EQ(Cli("import --replace " + Quote(Path("lines.csv")) + " " + bank).status, 0);
+    const CliResult r = Cli("export " + bank + " " + Quote(Path("lines.txt")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "lintora-cli: note: 1 word had tabs or line breaks, written as spaces (a "
+                     "text list holds one line a word)\n");
+    EXPECT_EQ(ReadAll(dir_ / "lines.txt"), "Title:\tb\nAuthor:\t\nbook\tn. 书 v. 预订\n");
+    // A .csv stays the program's own five columns.
+    ASSERT_EQ(Cli("export " + bank + " " + Quote(Path("out.csv"))).status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "out.csv").substr(0, 36), "word,phonetic,definition,flag,serial");
+}
+
 // The commands that work on banks start without Qt; word lists need Qt Core, and only the
 // picture and sound commands load Qt Gui (Qt Multimedia is loaded by none).  Qt keeps its diagnostics to itself
 // (here: the runtime folder it complains about when unset).
