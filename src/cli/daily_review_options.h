@@ -16,7 +16,8 @@ namespace lintora::cli {
 // The learner's review store, in the same private data folder the window uses.
 Status OpenUserReviewStore(std::unique_ptr<review::ReviewStore>* store);
 
-// "--at TIME" (ISO 8601) stands for now, so reviews can be replayed; absent, it is now.
+// "--at TIME" (ISO 8601: a date is the start of that local day, a time without an offset is
+// local time) stands for now, so reviews can be replayed; absent, it is now.
 Status ReadMoment(const std::optional<std::string>& at, int64_t* seconds);
 
 // Today's review of the bank named in `options` at `now`: due words of the whole bank, then

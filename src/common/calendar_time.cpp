@@ -1,9 +1,11 @@
 #include "common/calendar_time.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace lintora {
 namespace {
@@ -40,7 +42,40 @@ bool Take(std::string_view text, size_t* pos, char c) {
     return false;
 }
 
+// Seconds the system's time zone is ahead of UTC at a moment.
+int64_t UtcOffset(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    return localtime_r(&t, &local) == nullptr ? 0 : static_cast<int64_t>(local.tm_gmtoff);
+}
+
+// The moment a local wall-clock time (written as seconds since 1970 as if it were UTC) names.
+// Zones change their offset at most once within a day or so, so the offsets a day before and
+// a day after are the only candidates.  A time that happens twice is the first; one that a
+// change skips is read with the offset before the change, which lands as far past the change
+// as the time was past it.
+int64_t LocalMoment(int64_t wall) {
+    const int64_t before = wall - UtcOffset(wall - kDay);
+    const int64_t after = wall - UtcOffset(wall + kDay);
+    const bool before_fits = before + UtcOffset(before) == wall;
+    const bool after_fits = after + UtcOffset(after) == wall;
+    if (before_fits && after_fits) return std::min(before, after);
+    if (after_fits) return after;
+    return before;
+}
+
 }  // namespace
+
+std::string FormatLocalTime(int64_t seconds) {
+    const int64_t offset = UtcOffset(seconds);
+    std::string text = FormatUtcTime(seconds + offset);
+    text.pop_back();  // the Z
+    char zone[8];
+    const int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', int(minutes / 60),
+                  int(minutes % 60));
+    return text + zone;
+}
 
 std::string FormatUtcTime(int64_t seconds) {
     const int64_t days = FloorDiv(seconds, kDay);
@@ -78,8 +113,9 @@ Status ParseIsoTime(std::string_view text, int64_t* seconds) {
             }
         }
     }
-    int64_t offset = 0;
+    std::optional<int64_t> offset;
     if (Take(text, &pos, 'Z') || Take(text, &pos, 'z')) {
+        offset = 0;
     } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         const int sign = text[pos++] == '-' ? -1 : 1;
         int oh = 0, om = 0;
@@ -95,8 +131,9 @@ Status ParseIsoTime(std::string_view text, int64_t* seconds) {
                                            std::chrono::day(unsigned(day))};
     // 24:00 is not accepted; a leap second reads as the next minute's first second.
     if (!date.ok() || hour > 23 || minute > 59 || second > 60) return bad();
-    *seconds = DaysFromCivil(year, unsigned(month), unsigned(day)) * kDay + hour * 3600 +
-               minute * 60 + second - offset;
+    const int64_t wall = DaysFromCivil(year, unsigned(month), unsigned(day)) * kDay +
+                         hour * 3600 + minute * 60 + second;
+    *seconds = offset ? wall - *offset : LocalMoment(wall);
     return Status::Ok();
 }
 
@@ -114,15 +151,6 @@ int64_t LocalDayNumber(int64_t seconds) {
                          unsigned(local.tm_mday));
 }
 
-int64_t LocalDayStart(int64_t day_number) {
-    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day_number))};
-    std::tm local{};
-    local.tm_year = int(date.year()) - 1900;
-    local.tm_mon = int(unsigned(date.month())) - 1;
-    local.tm_mday = int(unsigned(date.day()));
-    local.tm_isdst = -1;
-    const std::time_t t = std::mktime(&local);
-    return t == std::time_t(-1) ? day_number * kDay : static_cast<int64_t>(t);
-}
+int64_t LocalDayStart(int64_t day_number) { return LocalMoment(day_number * kDay); }
 
 }  // namespace lintora
