@@ -1,5 +1,5 @@
-// Spaced review: today's due query over a 10,000-word bank with 10,000 review rows, and one
-// grade including its transaction, on a real SQLite file.
+// Spaced review: today's due query over a 10,000-word bank with 10,000 review rows, opening
+// the store with its check, and one grade including its transaction, on a real SQLite file.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -49,7 +49,7 @@ void BM_DueQuery10000(benchmark::State& state) {
     Fixture& f = Shared();
     std::vector<lintora::review::DueCard> due;
     for (auto _ : state) {
-        f.store->DueBefore(f.bank, kStart + 60 * 86400, &due);
+        f.store->DueThrough(f.bank, kStart / 86400 + 60, &due);
         benchmark::DoNotOptimize(due.data());
     }
     state.counters["due"] = static_cast<double>(due.size());
@@ -73,6 +73,18 @@ void BM_TodaysReview10000(benchmark::State& state) {
     state.counters["due"] = static_cast<double>(due.size());
 }
 BENCHMARK(BM_TodaysReview10000)->Unit(benchmark::kMillisecond);
+
+// Every open checks the whole store (PRAGMA quick_check) before writing to it.
+void BM_OpenWithCheck10000(benchmark::State& state) {
+    Fixture& f = Shared();
+    const std::string path = (f.dir / "review.sqlite").string();
+    for (auto _ : state) {
+        std::unique_ptr<ReviewStore> store;
+        ReviewStore::Open(path, &store);
+        benchmark::DoNotOptimize(store.get());
+    }
+}
+BENCHMARK(BM_OpenWithCheck10000)->Unit(benchmark::kMillisecond);
 
 void BM_GradeWithTransaction(benchmark::State& state) {
     Fixture& f = Shared();

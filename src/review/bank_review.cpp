@@ -45,7 +45,7 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
     due->clear();
     const int64_t today = LocalDayNumber(now);
     std::vector<DueCard> cards;
-    LINTORA_RETURN_IF_ERROR(store.DueBefore(bank.bank, LocalDayStart(today + 1), &cards));
+    LINTORA_RETURN_IF_ERROR(store.DueThrough(bank.bank, today, &cards));
     std::unordered_map<int32_t, const wordbank::Word*> by_serial;
     by_serial.reserve(bank.words.size());
     for (const auto& w : bank.words) by_serial.emplace(w.serial, &w);
@@ -77,18 +77,52 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
     return Status::Ok();
 }
 
+namespace {
+
+bool Holds(const BankReview& bank, int32_t serial) {
+    return std::any_of(bank.words.begin(), bank.words.end(),
+                       [&](const auto& w) { return w.serial == serial; });
+}
+
+bool MarkedNew(const std::string& path, int32_t serial) {
+    wordbank::WordSet set;
+    std::string flag;
+    return set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(path)).ok() &&
+           set.RecordCount() > 0 && set.Field(wordbank::kFieldFlag, &flag).ok() && flag == "1";
+}
+
+}  // namespace
+
 Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
-                 int64_t at, CardState* after, bool* stored) {
-    if (stored) *stored = false;
-    const bool known = std::any_of(bank.words.begin(), bank.words.end(),
-                                   [&](const auto& w) { return w.serial == serial; });
-    if (!known) {
+                 int64_t at, CardState* after) {
+    if (!Holds(bank, serial)) {
         return Status::NotFound(bank.path + ": no word with serial " + std::to_string(serial));
     }
-    LINTORA_RETURN_IF_ERROR(store.Grade(bank.bank, serial, grade, at, after));
-    if (stored) *stored = true;
-    if (grade != Grade::kAgain) return Status::Ok();
-    return wordbank::SetNewWordFlagOfSerial(bank.path, serial, "1");
+    AlongsideGrade mark;
+    bool was_marked = false;
+    if (grade == Grade::kAgain) {
+        mark.apply = [&]() -> Status {
+            was_marked = MarkedNew(bank.path, serial);
+            const Status s = wordbank::SetNewWordFlagOfSerial(bank.path, serial, "1");
+            if (s.ok()) return s;
+            const std::string why = "the grade was not stored, as the word cannot be marked new "
+                                    "in the bank: " + s.message();
+            return s.system_error() != 0 ? Status::FromSystemError(s.system_error(), why)
+                                         : Status::IOError(why);
+        };
+        mark.undo = [&] {
+            if (!was_marked) wordbank::SetNewWordFlagOfSerial(bank.path, serial, "0");
+        };
+    }
+    return store.Grade(bank.bank, serial, grade, at, after, mark);
+}
+
+Status NextReviewDay(ReviewStore& store, const BankReview& bank, std::optional<int64_t>* day) {
+    std::unordered_set<int32_t> serials;
+    serials.reserve(bank.words.size());
+    for (const auto& w : bank.words) serials.insert(w.serial);
+    return store.EarliestDue(
+        bank.bank, [&](int32_t serial) { return serials.contains(serial); }, day);
 }
 
 }  // namespace lintora::review

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,13 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
                     std::vector<DueWord>* due);
 
 // Records a grade.  A word graded "again" is also marked as a new word in the bank, so the
-// new-word filter shows it; no grade ever clears a mark.  The grade is kept even when the
-// bank cannot be marked (the error says so); *stored, when given, tells whether it was.
+// new-word filter shows it; no grade ever clears a mark.  The grade and its mark happen
+// together or not at all: on a bank that cannot be written nothing is stored, and the error
+// says why.
 Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
-                 int64_t at, CardState* after, bool* stored = nullptr);
+                 int64_t at, CardState* after);
+
+// The day the bank's next review falls on: the earliest due day of the words still in it.
+Status NextReviewDay(ReviewStore& store, const BankReview& bank, std::optional<int64_t>* day);
 
 }  // namespace lintora::review

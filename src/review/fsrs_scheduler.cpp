@@ -111,4 +111,17 @@ Schedule FsrsScheduler::Next(const std::optional<MemoryState>& memory, int64_t e
     return next;
 }
 
+std::array<Schedule, 4> FsrsScheduler::NextForEachGrade(const std::optional<MemoryState>& memory,
+                                                        int64_t elapsed_days) const {
+    std::array<Schedule, 4> plans;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        plans[i] = Next(memory, elapsed_days, static_cast<Grade>(i + 1));
+        if (i > 0 && plans[i].interval_days <= plans[i - 1].interval_days) {
+            plans[i].interval_days =
+                std::min(plans[i - 1].interval_days + 1, maximum_interval_days_);
+        }
+    }
+    return plans;
+}
+
 }  // namespace lintora::review

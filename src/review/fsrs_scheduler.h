@@ -47,6 +47,11 @@ public:
     // the number of whole days since the previous review (0 for a second review on one day).
     Schedule Next(const std::optional<MemoryState>& memory, int64_t elapsed_days,
                   Grade grade) const;
+    // The plan after each grade, "again" first, with intervals made strictly rising so that a
+    // better answer never waits less: where a grade's interval is not longer than the one
+    // before it, it becomes one day more (the maximum interval caps the rise).
+    std::array<Schedule, 4> NextForEachGrade(const std::optional<MemoryState>& memory,
+                                             int64_t elapsed_days) const;
 
     // The chance of recalling a word `elapsed_days` after its last review.
     double Retrievability(double stability, int64_t elapsed_days) const;

@@ -8,21 +8,19 @@ ReviewSession::ReviewSession(ReviewStore& store, BankReview bank, std::vector<Du
 
 Status ReviewSession::Grade(review::Grade grade) {
     if (finished() || !revealed_) return Status::Ok();
-    bool stored = false;
-    const Status status =
-        GradeWord(store_, bank_, current().word.serial, grade, clock_(), nullptr, &stored);
-    // A grade that was stored moves on even when the bank could not be marked; the caller
-    // reports that.
-    if (!stored) return status;
+    LINTORA_RETURN_IF_ERROR(
+        GradeWord(store_, bank_, current().word.serial, grade, clock_(), nullptr));
     summary_.reviewed += 1;
     if (grade == Grade::kAgain) summary_.again += 1;
     ++next_;
     revealed_ = false;
-    if (finished()) {
-        const Status due = store_.EarliestDue(bank_.bank, &summary_.next_due);
-        if (status.ok()) return due;
-    }
-    return status;
+    if (finished()) return NextReviewDay(store_, bank_, &summary_.next_day);
+    return Status::Ok();
+}
+
+Status ReviewSession::Intervals(std::array<int32_t, 4>* days) const {
+    if (finished()) return Status::NotFound("no word left to review");
+    return store_.Preview(bank_.bank, current().word.serial, clock_(), days);
 }
 
 }  // namespace lintora::review

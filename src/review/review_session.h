@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,8 +30,13 @@ class ReviewSession {
     }
 
     // Grades the word on display once it is revealed (before that, or after the last word,
-    // it does nothing and returns Ok).  On an error the word stays on display.
+    // it does nothing and returns Ok).  On an error nothing is stored and the word stays on
+    // display.
     Status Grade(review::Grade grade);
+    // The days each grade would give the word on display, "again" first, strictly rising.
+    Status Intervals(std::array<int32_t, 4>* days) const;
+    // The bank the words come from and are marked in, whatever else is open meanwhile.
+    const BankReview& bank() const { return bank_; }
 
     int32_t left() const { return static_cast<int32_t>(words_.size() - next_); }
     int32_t total() const { return static_cast<int32_t>(words_.size()); }
@@ -38,7 +44,7 @@ class ReviewSession {
     struct Summary {
         int32_t reviewed = 0;
         int32_t again = 0;
-        std::optional<int64_t> next_due;  // the earliest due moment of the bank's words
+        std::optional<int64_t> next_day;  // the local day of the bank's next review
     };
     Summary summary() const { return summary_; }
 

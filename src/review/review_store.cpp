@@ -5,48 +5,19 @@
 #include <algorithm>
 
 #include "common/calendar_time.h"
+#include "review/review_store_schema.h"
 #include "review/sqlite_statement.h"
 
 namespace lintora::review {
 namespace {
 
-constexpr int kSchemaVersion = 1;
-constexpr int64_t kSecondsPerDay = 86400;
-
-// The window and the command-line tool may write at the same time; a writer waits this long
-// for the other's transaction instead of failing.
-constexpr int kBusyTimeoutMs = 5000;
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS banks(
-  id INTEGER PRIMARY KEY,
-  fingerprint TEXT NOT NULL UNIQUE,
-  path TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS banks_by_path ON banks(path);
-CREATE TABLE IF NOT EXISTS cards(
-  bank INTEGER NOT NULL REFERENCES banks(id),
-  serial INTEGER NOT NULL,
-  stability REAL NOT NULL,
-  difficulty REAL NOT NULL,
-  first_review INTEGER NOT NULL,
-  last_review INTEGER NOT NULL,
-  due INTEGER NOT NULL,
-  interval_days INTEGER NOT NULL,
-  reviews INTEGER NOT NULL,
-  lapses INTEGER NOT NULL,
-  PRIMARY KEY(bank, serial)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS cards_by_due ON cards(bank, due, serial);
-CREATE TABLE IF NOT EXISTS grades(
-  id INTEGER PRIMARY KEY,
-  bank INTEGER NOT NULL REFERENCES banks(id),
-  serial INTEGER NOT NULL,
-  grade INTEGER NOT NULL CHECK(grade BETWEEN 1 AND 4),
-  at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS grades_by_card ON grades(bank, serial, id);
-)sql";
+// The window and the command-line tool may write at the same time, and a learner may start
+// many graders at once; a writer waits this long for the others' transactions (each well
+// under a millisecond) instead of failing.
+constexpr int kBusyTimeoutMs = 30000;
 
 constexpr const char* kCardColumns =
-    "serial, stability, difficulty, first_review, last_review, due, interval_days, reviews, "
+    "serial, stability, difficulty, first_review, last_review, due_day, interval_days, reviews, "
     "lapses";
 
 CardState ReadCard(const Statement& s) {
@@ -55,7 +26,7 @@ CardState ReadCard(const Statement& s) {
     c.memory = {s.Real(1), s.Real(2)};
     c.first_review = s.Int(3);
     c.last_review = s.Int(4);
-    c.due = s.Int(5);
+    c.due_day = s.Int(5);
     c.interval_days = static_cast<int32_t>(s.Int(6));
     c.reviews = static_cast<int32_t>(s.Int(7));
     c.lapses = static_cast<int32_t>(s.Int(8));
@@ -86,72 +57,115 @@ Status ReviewStore::Open(const std::string& path, std::unique_ptr<ReviewStore>* 
     std::unique_ptr<ReviewStore> opened(new ReviewStore(db, path, scheduler));
     if (rc != SQLITE_OK) return opened->Error("cannot open the review store");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // The write-ahead log makes each commit one append to a file the system already holds, so
-    // a killed program loses no committed grade; the log reaches the disk at checkpoints
-    // (NORMAL), which keeps a grade well under a millisecond instead of one disk sync each.
-    LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA journal_mode=WAL"));
-    LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA synchronous=NORMAL"));
-    LINTORA_RETURN_IF_ERROR(opened->Exec("PRAGMA foreign_keys=ON"));
-    Statement version(db, "PRAGMA user_version");
-    if (version.Step() != SQLITE_ROW) return opened->Error("cannot read the schema version");
-    if (version.Int(0) > kSchemaVersion) {
-        return Status::NotSupported(path + ": the review store was written by a newer version");
-    }
-    LINTORA_RETURN_IF_ERROR(opened->Exec("BEGIN IMMEDIATE"));
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA user_version=1", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const Status error = opened->Error("cannot create the tables");
-        opened->Exec("ROLLBACK");
-        return error;
-    }
-    LINTORA_RETURN_IF_ERROR(opened->Exec("COMMIT"));
+    LINTORA_RETURN_IF_ERROR(opened->Prepare());
     *store = std::move(opened);
     return Status::Ok();
 }
 
+Status ReviewStore::Prepare() {
+    // Checked on every open, before the first write: a few milliseconds for ten thousand
+    // words, and a damaged store is never written on.
+    LINTORA_RETURN_IF_ERROR(CheckStoreIntegrity(db_, path_));
+    // The write-ahead log makes each commit one append to a file the system already holds, so
+    // a killed program loses no committed grade; the log reaches the disk at checkpoints
+    // (NORMAL), which keeps a grade well under a millisecond instead of one disk sync each.
+    LINTORA_RETURN_IF_ERROR(Exec("PRAGMA journal_mode=WAL"));
+    LINTORA_RETURN_IF_ERROR(Exec("PRAGMA synchronous=NORMAL"));
+    LINTORA_RETURN_IF_ERROR(Exec("PRAGMA foreign_keys=ON"));
+    return BringSchemaUpToDate(db_, path_);
+}
+
 Status ReviewStore::FindBank(const BankIdentity& identity, int64_t* bank) {
+    {
+        // The usual case, a bank opened again from where it was: nothing to write.
+        Statement known(db_, "SELECT bank FROM bank_paths WHERE path = ? AND fingerprint = ?");
+        known.Bind(1, identity.path).Bind(2, identity.fingerprint);
+        if (const int rc = known.Step(); rc == SQLITE_ROW) {
+            *bank = known.Int(0);
+            return Status::Ok();
+        } else if (rc != SQLITE_DONE) {
+            return Error("cannot look up a bank");
+        }
+    }
     LINTORA_RETURN_IF_ERROR(Exec("BEGIN IMMEDIATE"));
-    const auto finish = [&](int64_t id) -> Status {
-        LINTORA_RETURN_IF_ERROR(Exec("COMMIT"));
+    const Status s = FindBankInTransaction(identity, bank);
+    if (!s.ok()) {
+        Exec("ROLLBACK");
+        return s;
+    }
+    return Exec("COMMIT");
+}
+
+Status ReviewStore::FindBankInTransaction(const BankIdentity& identity, int64_t* bank) {
+    const auto step = [&](Statement& s, const char* what) {
+        return s.Step() == SQLITE_DONE ? Status::Ok() : Error(what);
+    };
+    std::optional<int64_t> at_path;
+    std::string words_at_path;
+    {
+        Statement s(db_, "SELECT bank, fingerprint FROM bank_paths WHERE path = ?");
+        s.Bind(1, identity.path);
+        if (const int rc = s.Step(); rc == SQLITE_ROW) {
+            at_path = s.Int(0);
+            words_at_path = s.Text(1);
+        } else if (rc != SQLITE_DONE) {
+            return Error("cannot look up a bank");
+        }
+    }
+    if (at_path && words_at_path == identity.fingerprint) {  // registered meanwhile
+        *bank = *at_path;
+        return Status::Ok();
+    }
+    if (at_path) {
+        // Edited in place: the path keeps its history.  Were other paths sharing it (copies
+        // with the old words), they keep the history and this path takes a copy along.
+        Statement shared(db_, "SELECT count(*) FROM bank_paths WHERE bank = ? AND path <> ?");
+        shared.Bind(1, *at_path).Bind(2, identity.path);
+        if (shared.Step() != SQLITE_ROW) return Error("cannot look up a bank");
+        int64_t id = *at_path;
+        if (shared.Int(0) > 0) {
+            Statement added(db_, "INSERT INTO banks DEFAULT VALUES");
+            LINTORA_RETURN_IF_ERROR(step(added, "cannot register a bank"));
+            id = sqlite3_last_insert_rowid(db_);
+            Statement cards(db_, std::string("INSERT INTO cards(bank, ") + kCardColumns +
+                                     ") SELECT ?, " + kCardColumns +
+                                     " FROM cards WHERE bank = ?");
+            cards.Bind(1, id).Bind(2, *at_path);
+            LINTORA_RETURN_IF_ERROR(step(cards, "cannot copy a bank's history"));
+            Statement log(db_, "INSERT INTO grades(bank, serial, grade, at) "
+                               "SELECT ?, serial, grade, at FROM grades WHERE bank = ? ORDER BY id");
+            log.Bind(1, id).Bind(2, *at_path);
+            LINTORA_RETURN_IF_ERROR(step(log, "cannot copy a bank's history"));
+        }
+        Statement edited(db_, "UPDATE bank_paths SET bank = ?, fingerprint = ? WHERE path = ?");
+        edited.Bind(1, id).Bind(2, identity.fingerprint).Bind(3, identity.path);
+        LINTORA_RETURN_IF_ERROR(step(edited, "cannot update a bank's words"));
         *bank = id;
         return Status::Ok();
-    };
-    const auto fail = [&](const std::string& what) {
-        const Status error = Error(what);
-        Exec("ROLLBACK");
-        return error;
-    };
+    }
+    // A new path.  Known words (a copy, a renamed or moved file) share the history of the
+    // path that last brought them; unknown words are a new bank.
+    int64_t id = 0;
     {
-        Statement by_words(db_, "SELECT id FROM banks WHERE fingerprint = ?");
+        Statement by_words(db_, "SELECT bank FROM bank_paths WHERE fingerprint = ? "
+                                "ORDER BY rowid DESC LIMIT 1");
         by_words.Bind(1, identity.fingerprint);
         if (const int rc = by_words.Step(); rc == SQLITE_ROW) {
-            const int64_t id = by_words.Int(0);
-            Statement moved(db_, "UPDATE banks SET path = ? WHERE id = ? AND path <> ?");
-            moved.Bind(1, identity.path).Bind(2, id).Bind(3, identity.path);
-            if (moved.Step() != SQLITE_DONE) return fail("cannot update a bank's path");
-            return finish(id);
+            id = by_words.Int(0);
         } else if (rc != SQLITE_DONE) {
-            return fail("cannot look up a bank");
+            return Error("cannot look up a bank");
         }
     }
-    {
-        // Same place, other words: the bank was edited; its history stays with it.
-        Statement by_path(db_, "SELECT id FROM banks WHERE path = ? ORDER BY id DESC LIMIT 1");
-        by_path.Bind(1, identity.path);
-        if (const int rc = by_path.Step(); rc == SQLITE_ROW) {
-            const int64_t id = by_path.Int(0);
-            Statement edited(db_, "UPDATE banks SET fingerprint = ? WHERE id = ?");
-            edited.Bind(1, identity.fingerprint).Bind(2, id);
-            if (edited.Step() != SQLITE_DONE) return fail("cannot update a bank's fingerprint");
-            return finish(id);
-        } else if (rc != SQLITE_DONE) {
-            return fail("cannot look up a bank");
-        }
+    if (id == 0) {
+        Statement added(db_, "INSERT INTO banks DEFAULT VALUES");
+        LINTORA_RETURN_IF_ERROR(step(added, "cannot register a bank"));
+        id = sqlite3_last_insert_rowid(db_);
     }
-    Statement added(db_, "INSERT INTO banks(fingerprint, path) VALUES(?, ?)");
-    added.Bind(1, identity.fingerprint).Bind(2, identity.path);
-    if (added.Step() != SQLITE_DONE) return fail("cannot register a bank");
-    return finish(sqlite3_last_insert_rowid(db_));
+    Statement path(db_, "INSERT INTO bank_paths(path, bank, fingerprint) VALUES(?, ?, ?)");
+    path.Bind(1, identity.path).Bind(2, id).Bind(3, identity.fingerprint);
+    LINTORA_RETURN_IF_ERROR(step(path, "cannot register a bank"));
+    *bank = id;
+    return Status::Ok();
 }
 
 Status ReviewStore::Card(int64_t bank, int32_t serial, std::optional<CardState>* card) {
@@ -169,10 +183,36 @@ Status ReviewStore::Card(int64_t bank, int32_t serial, std::optional<CardState>*
     return Status::Ok();
 }
 
+Status ReviewStore::Plan(int64_t bank, int32_t serial, int64_t at,
+                         std::optional<CardState>* before, std::array<Schedule, 4>* plans) {
+    LINTORA_RETURN_IF_ERROR(Card(bank, serial, before));
+    std::optional<MemoryState> memory;
+    int64_t elapsed_days = 0;
+    if (*before) {
+        memory = (*before)->memory;
+        // Whole calendar days: a word due tomorrow and reviewed early tomorrow morning counts
+        // as one day later, not as a second review on the same day.
+        elapsed_days = std::max<int64_t>(
+            0, LocalDayNumber(at) - LocalDayNumber((*before)->last_review));
+    }
+    *plans = scheduler_.NextForEachGrade(memory, elapsed_days);
+    return Status::Ok();
+}
+
+Status ReviewStore::Preview(int64_t bank, int32_t serial, int64_t at,
+                            std::array<int32_t, 4>* days) {
+    std::optional<CardState> before;
+    std::array<Schedule, 4> plans;
+    LINTORA_RETURN_IF_ERROR(Plan(bank, serial, at, &before, &plans));
+    for (size_t i = 0; i < plans.size(); ++i) (*days)[i] = plans[i].interval_days;
+    return Status::Ok();
+}
+
 Status ReviewStore::GradeInTransaction(int64_t bank, int32_t serial, review::Grade grade,
                                        int64_t at, CardState* after) {
     std::optional<CardState> before;
-    LINTORA_RETURN_IF_ERROR(Card(bank, serial, &before));
+    std::array<Schedule, 4> plans;
+    LINTORA_RETURN_IF_ERROR(Plan(bank, serial, at, &before, &plans));
     CardState card;
     if (before) {
         card = *before;
@@ -180,20 +220,11 @@ Status ReviewStore::GradeInTransaction(int64_t bank, int32_t serial, review::Gra
         card.serial = serial;
         card.first_review = at;
     }
-    std::optional<MemoryState> memory;
-    int64_t elapsed_days = 0;
-    if (before) {
-        memory = before->memory;
-        // Whole calendar days: a word due tomorrow and reviewed early tomorrow morning counts
-        // as one day later, not as a second review on the same day.
-        elapsed_days = std::max<int64_t>(
-            0, LocalDayNumber(at) - LocalDayNumber(before->last_review));
-    }
-    const Schedule next = scheduler_.Next(memory, elapsed_days, grade);
+    const Schedule& next = plans[static_cast<size_t>(grade) - 1];
     card.memory = next.memory;
     card.interval_days = next.interval_days;
     card.last_review = at;
-    card.due = at + int64_t{next.interval_days} * kSecondsPerDay;
+    card.due_day = LocalDayNumber(at) + next.interval_days;
     card.reviews += 1;
     if (grade == Grade::kAgain) card.lapses += 1;
 
@@ -205,7 +236,7 @@ Status ReviewStore::GradeInTransaction(int64_t bank, int32_t serial, review::Gra
         .Bind(4, card.memory.difficulty)
         .Bind(5, card.first_review)
         .Bind(6, card.last_review)
-        .Bind(7, card.due)
+        .Bind(7, card.due_day)
         .Bind(8, int64_t{card.interval_days})
         .Bind(9, int64_t{card.reviews})
         .Bind(10, int64_t{card.lapses});
@@ -218,21 +249,27 @@ Status ReviewStore::GradeInTransaction(int64_t bank, int32_t serial, review::Gra
 }
 
 Status ReviewStore::Grade(int64_t bank, int32_t serial, review::Grade grade, int64_t at,
-                          CardState* after) {
+                          CardState* after, const AlongsideGrade& alongside) {
     LINTORA_RETURN_IF_ERROR(Exec("BEGIN IMMEDIATE"));
-    const Status s = GradeInTransaction(bank, serial, grade, at, after);
+    Status s = GradeInTransaction(bank, serial, grade, at, after);
+    if (s.ok() && alongside.apply) s = alongside.apply();
     if (!s.ok()) {
         Exec("ROLLBACK");
         return s;
     }
-    return Exec("COMMIT");
+    if (const Status committed = Exec("COMMIT"); !committed.ok()) {
+        Exec("ROLLBACK");
+        if (alongside.undo) alongside.undo();
+        return committed;
+    }
+    return Status::Ok();
 }
 
-Status ReviewStore::DueBefore(int64_t bank, int64_t before, std::vector<DueCard>* cards) {
+Status ReviewStore::DueThrough(int64_t bank, int64_t day, std::vector<DueCard>* cards) {
     cards->clear();
-    Statement s(db_, "SELECT serial, due FROM cards WHERE bank = ? AND due < ? "
-                     "ORDER BY due, serial");
-    s.Bind(1, bank).Bind(2, before);
+    Statement s(db_, "SELECT serial, due_day FROM cards WHERE bank = ? AND due_day <= ? "
+                     "ORDER BY due_day, serial");
+    s.Bind(1, bank).Bind(2, day);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
         cards->push_back({static_cast<int32_t>(s.Int(0)), s.Int(1)});
@@ -240,16 +277,20 @@ Status ReviewStore::DueBefore(int64_t bank, int64_t before, std::vector<DueCard>
     return rc == SQLITE_DONE ? Status::Ok() : Error("cannot list the due words");
 }
 
-Status ReviewStore::EarliestDue(int64_t bank, std::optional<int64_t>* due) {
-    Statement s(db_, "SELECT min(due) FROM cards WHERE bank = ?");
+Status ReviewStore::EarliestDue(int64_t bank, const std::function<bool(int32_t)>& in_bank,
+                                std::optional<int64_t>* due_day) {
+    due_day->reset();
+    // In due order, so the walk stops at the first word still in the bank.
+    Statement s(db_, "SELECT serial, due_day FROM cards WHERE bank = ? ORDER BY due_day, serial");
     s.Bind(1, bank);
-    if (s.Step() != SQLITE_ROW) return Error("cannot read the next due word");
-    if (s.IsNull(0)) {
-        due->reset();
-    } else {
-        *due = s.Int(0);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        if (in_bank(static_cast<int32_t>(s.Int(0)))) {
+            *due_day = s.Int(1);
+            return Status::Ok();
+        }
     }
-    return Status::Ok();
+    return rc == SQLITE_DONE ? Status::Ok() : Error("cannot read the next due word");
 }
 
 Status ReviewStore::GradedSerials(int64_t bank, std::vector<int32_t>* serials) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace lintora::review {
@@ -39,6 +40,12 @@ public:
     int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
     bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
     double Real(int col) const { return sqlite3_column_double(stmt_, col); }
+    std::string Text(int col) const {
+        const auto* text = sqlite3_column_text(stmt_, col);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<size_t>(sqlite3_column_bytes(stmt_, col)))
+                    : std::string();
+    }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

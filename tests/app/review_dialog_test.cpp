@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "app/dialogs/review_dialog.h"
 #include "common/text_encoding.h"
@@ -40,17 +42,92 @@ class ReviewWiringTest : public WiredWindowTest {
         QApplication::sendEvent(widget, &press);
     }
 
-    std::string Flag(int32_t serial) {
+    std::string Flag(int32_t serial) { return Flag(bank_, serial); }
+    static std::string Flag(const std::string& bank, int32_t serial) {
         wordbank::WordSet set;
         EXPECT_TRUE(
-            set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(bank_)).ok());
+            set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(bank)).ok());
         std::string flag;
         EXPECT_TRUE(set.Field(wordbank::kFieldFlag, &flag).ok());
         return flag;
     }
 
+    // A left click on a tree node, as the mouse gives it to the tree.
+    static void ClickInTree(Form1& form, const QString& folder, const QString& bank) {
+        QTreeWidget* tree = form.T1();
+        for (QTreeWidgetItem* node : {Node(form, folder), Node(form, folder, bank)}) {
+            ASSERT_NE(node, nullptr);
+            tree->scrollToItem(node);
+            const QPoint at = tree->visualItemRect(node).center();
+            const QPoint global = tree->viewport()->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &press);
+            QApplication::sendEvent(tree->viewport(), &release);
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::string bank_;
 };
+
+// The learner reviews one bank, opens another in the tree meanwhile (the dialog is modeless)
+// and grades 忘记: the reviewed bank's word is marked, the open bank's word with the same
+// serial is not, and the window's box shows that word as it is.  Back on the reviewed bank,
+// its word shows the mark.
+TEST_F(ReviewWiringTest, TheDialogGradesTheBankItWasOpenedOnWhateverTheWindowShows) {
+    const std::string other = AddStoredBank(
+        "daily", "rivers", {{1, "river", "", "n. 河", "0"}, {2, "lake", "", "n. 湖", "0"}});
+    auto form = ReviewWindow("2026-01-01T08:00:00Z");
+    form->show();
+    form->MenuReview()->trigger();
+    ReviewDialog* dialog = form->review_dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->WordLabel()->text(), "apple");
+
+    ClickInTree(*form, "daily", "rivers");
+    ASSERT_EQ(form->state().mBankFile, other);
+    ASSERT_EQ(form->Label(5)->text(), "river");
+    Press(dialog, Qt::Key_Space);
+    Press(dialog, Qt::Key_1);  // 忘记 apple, serial 1 of the fruit bank
+    EXPECT_EQ(dialog->WordLabel()->text(), "banana");
+    EXPECT_EQ(Flag(bank_, 1), "1") << "the reviewed bank's word is marked";
+    EXPECT_EQ(Flag(other, 1), "0") << "the word with the same serial in the open bank is not";
+    EXPECT_FALSE(form->Check2()->isChecked());
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+
+    ClickInTree(*form, "daily", "fruit");
+    ASSERT_EQ(form->Label(5)->text(), "apple");
+    EXPECT_TRUE(form->Check2()->isChecked());
+    EXPECT_EQ(Flag(other, 1), "0");
+}
+
+// Each grade button tells how long its grade lets the word rest, strictly rising; the
+// summary names the day of the next review.
+TEST_F(ReviewWiringTest, TheButtonsShowEachGradesWaitAndTheSummaryTheNextDay) {
+    auto form = ReviewWindow("2026-01-01T08:00:00Z");
+    form->MenuReview()->trigger();
+    ReviewDialog* dialog = form->review_dialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<review::Grade, const char*> captions[] = {
+        {review::Grade::kAgain, "忘记 (1)\n1天"},
+        {review::Grade::kHard, "困难 (2)\n2天"},
+        {review::Grade::kGood, "良好 (3)\n3天"},
+        {review::Grade::kEasy, "简单 (4)\n8天"},
+    };
+    for (const auto& [grade, caption] : captions) {
+        EXPECT_EQ(dialog->GradeButton(grade)->text(), caption);
+    }
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_4, Qt::Key_Space, Qt::Key_4, Qt::Key_Space}) {
+        Press(dialog, key);
+    }
+    Press(dialog, Qt::Key_3);  // cherry, three days
+    EXPECT_NE(dialog->DefinitionLabel()->text().indexOf("下次复习：2026-01-04"), -1)
+        << dialog->DefinitionLabel()->text().toStdString();
+    EXPECT_EQ(dialog->DefinitionLabel()->text().indexOf(":"), -1) << "a day, not a time";
+}
 
 TEST_F(ReviewWiringTest, KeysRevealAndGradeAndAForgottenWordIsMarkedNew) {
     auto form = ReviewWindow("2026-01-01T08:00:00Z");

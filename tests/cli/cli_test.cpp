@@ -560,13 +560,15 @@ TEST_F(ReviewCliTest, GradesPrintTheScheduleAndDueListsFollowIt) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1\tapple\n2\tbag\n3\tcat\n") << "new words enter in serial order";
     const std::pair<const char*, const char*> grades[] = {
-        {"1 good --at 2026-01-01T08:00:00Z", "1\t2026-01-03T08:00:00Z\t2.3065\t2.1181\t2\n"},
-        {"3 easy --at 2026-01-01T08:05:00Z", "3\t2026-01-09T08:05:00Z\t8.2956\t1.0000\t8\n"},
-        {"2 again --at 2026-01-01T08:10:00Z", "2\t2026-01-02T08:10:00Z\t0.2120\t6.4133\t1\n"},
-        {"--at 2026-01-03T08:00:00Z 1 good", "1\t2026-01-14T08:00:00Z\t10.9643\t2.1112\t11\n"},
+        // Due days print as the moment they begin; 良好 waits longer than 困难 (two days).
+        {"1 good --at 2026-01-01T08:00:00Z", "1\t2026-01-04T00:00:00+00:00\t2.3065\t2.1181\t3\n"},
+        {"3 easy --at 2026-01-01T08:05:00Z", "3\t2026-01-09T00:00:00+00:00\t8.2956\t1.0000\t8\n"},
+        {"2 again --at 2026-01-01T08:10:00Z", "2\t2026-01-02T00:00:00+00:00\t0.2120\t6.4133\t1\n"},
+        {"--at 2026-01-03T08:00:00Z 1 good",
+         "1\t2026-01-14T00:00:00+00:00\t10.9643\t2.1112\t11\n"},
         // Two calendar days after the lapse, given in China's time.
         {"2 hard --at 2026-01-03T16:00:00+08:00",
-         "2\t2026-01-05T08:00:00Z\t1.5477\t7.6042\t2\n"},
+         "2\t2026-01-05T00:00:00+00:00\t1.5477\t7.6042\t2\n"},
     };
     for (const auto& [args, line] : grades) {
         r = Cli("review " + bank_ + " grade " + args);
@@ -588,6 +590,27 @@ TEST_F(ReviewCliTest, BadReviewArgumentsFailWithoutTouchingTheStore) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
     }
     EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-01T08:00:00Z").out,
+              "1\tapple\n2\tbag\n3\tcat\n");
+}
+
+// A learner's date is their local day: in New York "--at 2026-01-03" is that day's start there,
+// not the evening before; a time without an offset is local; the due day prints with the
+// zone's offset, which changes with daylight saving.
+TEST_F(ReviewCliTest, DatesAndTimesAreTheLearnersLocalOnes) {
+    const std::string zone = "TZ=America/New_York";
+    const std::pair<const char*, const char*> grades[] = {
+        {"1 again --at 2026-01-03", "1\t2026-01-04T00:00:00-05:00\t0.2120\t6.4133\t1\n"},
+        {"2 again --at 2026-03-07T23:30", "2\t2026-03-08T00:00:00-05:00\t0.2120\t6.4133\t1\n"},
+        {"3 again --at 2026-03-08T04:59:00Z", "3\t2026-03-08T00:00:00-05:00\t0.2120\t6.4133\t1\n"},
+    };
+    for (const auto& [args, line] : grades) {
+        const CliResult r = Cli("review " + bank_ + " grade " + args, zone);
+        ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_EQ(r.out, line) << args;
+    }
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-03T23:59", zone).out, "");
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-04", zone).out, "1\tapple\n");
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-03-08", zone).out,
               "1\tapple\n2\tbag\n3\tcat\n");
 }
 

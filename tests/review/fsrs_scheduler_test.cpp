@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,44 @@ TEST(FsrsScheduler, RetrievabilityIsNinetyPercentAfterStabilityDays) {
     EXPECT_DOUBLE_EQ(scheduler.Retrievability(10.0, 0), 1.0);
     EXPECT_NEAR(scheduler.Retrievability(10.0, 10), 0.9, 1e-12);
     EXPECT_LT(scheduler.Retrievability(10.0, 30), 0.9);
+}
+
+// What the review dialog's buttons promise: a better grade never waits less.  Where the model
+// gives two grades the same days, the better one waits a day more, up to the maximum; the
+// memory states stay the model's.
+TEST(FsrsScheduler, EachGradeWaitsLongerThanTheOneBelow) {
+    const FsrsScheduler scheduler;
+    struct Case {
+        const char* name;
+        std::optional<MemoryState> memory;
+        int64_t elapsed_days;
+        std::array<int32_t, 4> days;
+    };
+    const Case cases[] = {
+        // The model gives 1, 1, 2, 8.
+        {"new word", std::nullopt, 0, {1, 2, 3, 8}},
+        // 1, 1, 2, 3: a first lapse reviewed the next day.
+        {"after a lapse", MemoryState{0.212, 6.4133}, 1, {1, 2, 3, 4}},
+        // 1, 2, 2, 3: a second lapse reviewed the next day.
+        {"after two lapses", MemoryState{1.195568214774612, 9.123333721627157}, 1, {1, 2, 3, 4}},
+        // Rising already: kept as they are.
+        {"well known", MemoryState{46.28021728755693, 2.1043313908464483}, 46, {3, 116, 163, 265}},
+        {"at the maximum", MemoryState{68949.18220077343, 1.0}, 36500,
+         {0, FsrsScheduler::kMaximumIntervalDays, FsrsScheduler::kMaximumIntervalDays,
+          FsrsScheduler::kMaximumIntervalDays}},
+    };
+    for (const Case& c : cases) {
+        const auto plans = scheduler.NextForEachGrade(c.memory, c.elapsed_days);
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const auto grade = static_cast<Grade>(i + 1);
+            const Schedule model = scheduler.Next(c.memory, c.elapsed_days, grade);
+            EXPECT_DOUBLE_EQ(plans[i].memory.stability, model.memory.stability) << c.name;
+            EXPECT_DOUBLE_EQ(plans[i].memory.difficulty, model.memory.difficulty) << c.name;
+            if (c.days[i] != 0) {
+                EXPECT_EQ(plans[i].interval_days, c.days[i]) << c.name << " " << i;
+            }
+        }
+    }
 }
 
 TEST(FsrsScheduler, GradeNamesRoundTrip) {

@@ -4,6 +4,7 @@
 #include "review/review_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +19,51 @@
 
 #include "common/calendar_time.h"
 #include "review/review_test_support.h"
+#include "support/time_zone.h"
 
 namespace lintora::review {
 namespace {
 
 namespace fs = std::filesystem;
 
+using lintora::testing::ScopedTimeZone;
 using testing::At;
+
+// The tables as the first version of the store wrote them.
+constexpr const char* kVersion1Schema = R"sql(
+CREATE TABLE banks(
+  id INTEGER PRIMARY KEY,
+  fingerprint TEXT NOT NULL UNIQUE,
+  path TEXT NOT NULL);
+CREATE INDEX banks_by_path ON banks(path);
+CREATE TABLE cards(
+  bank INTEGER NOT NULL REFERENCES banks(id),
+  serial INTEGER NOT NULL,
+  stability REAL NOT NULL,
+  difficulty REAL NOT NULL,
+  first_review INTEGER NOT NULL,
+  last_review INTEGER NOT NULL,
+  due INTEGER NOT NULL,
+  interval_days INTEGER NOT NULL,
+  reviews INTEGER NOT NULL,
+  lapses INTEGER NOT NULL,
+  PRIMARY KEY(bank, serial)) WITHOUT ROWID;
+CREATE INDEX cards_by_due ON cards(bank, due, serial);
+CREATE TABLE grades(
+  id INTEGER PRIMARY KEY,
+  bank INTEGER NOT NULL REFERENCES banks(id),
+  serial INTEGER NOT NULL,
+  grade INTEGER NOT NULL CHECK(grade BETWEEN 1 AND 4),
+  at INTEGER NOT NULL);
+CREATE INDEX grades_by_card ON grades(bank, serial, id);
+INSERT INTO banks VALUES(1, 'fa', '/w/a.wrd'), (2, 'fb', '/w/b.wrd'), (3, 'fc', '/w/b.wrd');
+PRAGMA user_version=1;
+)sql";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class ReviewStoreTest : public testing::ScratchFolderTest {
   protected:
@@ -50,8 +89,9 @@ TEST_F(ReviewStoreTest, GradesFollowTheSchedulerAndPersist) {
         ASSERT_TRUE(store->FindBank({"/banks/a.wrd", "f1"}, &bank).ok());
         CardState card;
         ASSERT_TRUE(store->Grade(bank, 7, Grade::kGood, At("2026-01-01T08:00:00Z"), &card).ok());
-        EXPECT_EQ(FormatUtcTime(card.due), "2026-01-03T08:00:00Z");
-        ASSERT_TRUE(store->Grade(bank, 7, Grade::kGood, card.due, &card).ok());
+        // Three days: 良好 waits longer than 困难 (two days) on a new word.
+        EXPECT_EQ(FormatLocalTime(LocalDayStart(card.due_day)), "2026-01-04T00:00:00+00:00");
+        ASSERT_TRUE(store->Grade(bank, 7, Grade::kGood, At("2026-01-03T08:00:00Z"), &card).ok());
         EXPECT_EQ(card.interval_days, 11);
         EXPECT_NEAR(card.memory.stability, 10.964332335820698, 1e-9);
         ASSERT_TRUE(store->Grade(bank, 7, Grade::kAgain, At("2026-01-14T09:30:00Z"), &card).ok());
@@ -98,15 +138,15 @@ TEST_F(ReviewStoreTest, DueWordsComeEarliestFirstAndFirstReviewsAreCounted) {
     ASSERT_TRUE(store->FindBank({"/a.wrd", "fa"}, &bank).ok());
     ASSERT_TRUE(store->FindBank({"/b.wrd", "fb"}, &other).ok());
     ASSERT_TRUE(store->Grade(bank, 30, Grade::kEasy, At("2026-01-01T08:00:00Z")).ok());  // +8
-    ASSERT_TRUE(store->Grade(bank, 20, Grade::kGood, At("2026-01-01T09:00:00Z")).ok());  // +2
-    ASSERT_TRUE(store->Grade(bank, 10, Grade::kGood, At("2026-01-01T08:00:00Z")).ok());  // +2
+    ASSERT_TRUE(store->Grade(bank, 20, Grade::kGood, At("2026-01-01T09:00:00Z")).ok());  // +3
+    ASSERT_TRUE(store->Grade(bank, 10, Grade::kGood, At("2026-01-01T08:00:00Z")).ok());  // +3
     ASSERT_TRUE(store->Grade(other, 5, Grade::kAgain, At("2026-01-01T08:00:00Z")).ok());
     std::vector<DueCard> due;
-    ASSERT_TRUE(store->DueBefore(bank, At("2026-01-04T00:00:00Z"), &due).ok());
+    ASSERT_TRUE(store->DueThrough(bank, LocalDayNumber(At("2026-01-04")), &due).ok());
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].serial, 10);
     EXPECT_EQ(due[1].serial, 20);
-    ASSERT_TRUE(store->DueBefore(bank, At("2026-01-10T00:00:00Z"), &due).ok());
+    ASSERT_TRUE(store->DueThrough(bank, LocalDayNumber(At("2026-01-09")), &due).ok());
     EXPECT_EQ(due.size(), 3u);
     int32_t count = 0;
     ASSERT_TRUE(store->CountFirstReviewsSince(bank, At("2026-01-01T08:30:00Z"), &count).ok());
@@ -116,20 +156,154 @@ TEST_F(ReviewStoreTest, DueWordsComeEarliestFirstAndFirstReviewsAreCounted) {
     EXPECT_EQ(count, 3) << "a second review is no first review";
 }
 
-TEST_F(ReviewStoreTest, BanksAreKnownByTheirWordsThenByTheirPath) {
+TEST_F(ReviewStoreTest, HistoryFollowsTheBankThroughCopiesAndEdits) {
     auto store = OpenStore();
-    int64_t original = 0, renamed = 0, edited = 0, other = 0;
-    ASSERT_TRUE(store->FindBank({"/w/四级/a.wrd", "words-1"}, &original).ok());
-    // Renamed or copied elsewhere: the same words, the same history.
-    ASSERT_TRUE(store->FindBank({"/w/六级/b.wrd", "words-1"}, &renamed).ok());
-    EXPECT_EQ(renamed, original);
-    // Edited in place: other words at the known path, still the same bank.
-    ASSERT_TRUE(store->FindBank({"/w/六级/b.wrd", "words-2"}, &edited).ok());
-    EXPECT_EQ(edited, original);
-    ASSERT_TRUE(store->FindBank({"/w/六级/b.wrd", "words-2"}, &edited).ok());
-    EXPECT_EQ(edited, original);
-    ASSERT_TRUE(store->FindBank({"/w/c.wrd", "words-3"}, &other).ok());
-    EXPECT_NE(other, original);
+    const auto find = [&](const char* path, const char* words) {
+        int64_t id = 0;
+        EXPECT_TRUE(store->FindBank({path, words}, &id).ok()) << path;
+        return id;
+    };
+    const auto graded = [&](int64_t bank, int32_t serial) {
+        std::optional<CardState> card;
+        EXPECT_TRUE(store->Card(bank, serial, &card).ok());
+        return card.has_value();
+    };
+    const int64_t day1 = At("2026-01-01T08:00:00Z");
+    const int64_t original = find("/w/a.wrd", "v1");
+    ASSERT_TRUE(store->Grade(original, 1, Grade::kGood, day1).ok());
+    // A copy (a USB stick, the learner's copy of a bundled bank) shares the history.
+    const int64_t copy = find("/usb/a.wrd", "v1");
+    EXPECT_EQ(copy, original);
+    ASSERT_TRUE(store->Grade(copy, 2, Grade::kGood, day1).ok());
+    // The original edited in place keeps its history, the copy's grades included.
+    const int64_t edited = find("/w/a.wrd", "v2");
+    EXPECT_TRUE(graded(edited, 1));
+    EXPECT_TRUE(graded(edited, 2));
+    // The copy with the old words keeps its history as well; from now on they part.
+    const int64_t copy_again = find("/usb/a.wrd", "v1");
+    EXPECT_TRUE(graded(copy_again, 1));
+    EXPECT_NE(copy_again, edited);
+    ASSERT_TRUE(store->Grade(edited, 3, Grade::kGood, day1).ok());
+    EXPECT_FALSE(graded(copy_again, 3));
+    // Each path stays with its own, however often either is opened.
+    EXPECT_EQ(find("/w/a.wrd", "v2"), edited);
+    EXPECT_EQ(find("/usb/a.wrd", "v1"), copy_again);
+    EXPECT_EQ(find("/w/a.wrd", "v2"), edited);
+    // A copy of the edited bank shares the edited history; new words at a new path are new.
+    EXPECT_EQ(find("/backup/a.wrd", "v2"), edited);
+    const int64_t other = find("/w/c.wrd", "v3");
+    EXPECT_NE(other, edited);
+    EXPECT_NE(other, copy_again);
+    // The copy edited too, alone on its history now: it keeps it without a further split.
+    EXPECT_EQ(find("/usb/a.wrd", "v4"), copy_again);
+}
+
+TEST_F(ReviewStoreTest, AVersion1StoreKeepsEveryCardsScheduleAndItsBanks) {
+    ScopedTimeZone zone("Europe/Berlin");
+    struct OldCard {
+        int64_t bank;
+        int32_t serial;
+        const char* last_review;
+        int32_t interval_days;
+        const char* due_day;  // local
+    };
+    const OldCard old_cards[] = {
+        {1, 7, "2026-01-10T10:00", 11, "2026-01-21"},
+        // Stored as 24-hour spans: due 00:30 on the 30th, a day late, ...
+        {1, 8, "2026-03-28T23:30", 1, "2026-03-29"},
+        // ... and 23:30 the same day.
+        {2, 1, "2026-10-25T00:30", 1, "2026-10-26"},
+    };
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, kVersion1Schema, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        for (const OldCard& c : old_cards) {
+            const int64_t last = At(c.last_review);
+            const std::string insert =
+                "INSERT INTO cards VALUES(" + std::to_string(c.bank) + "," +
+                std::to_string(c.serial) + ",3.5,4.25," + std::to_string(last - 86400) + "," +
+                std::to_string(last) + "," + std::to_string(last + c.interval_days * 86400) + "," +
+                std::to_string(c.interval_days) + ",2,1);"
+                "INSERT INTO grades(bank, serial, grade, at) VALUES(" +
+                std::to_string(c.bank) + "," + std::to_string(c.serial) + ",3," +
+                std::to_string(last) + ")";
+            ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        for (const OldCard& c : old_cards) {
+            std::optional<CardState> card;
+            ASSERT_TRUE(store->Card(c.bank, c.serial, &card).ok());
+            ASSERT_TRUE(card.has_value());
+            EXPECT_EQ(card->due_day, LocalDayNumber(At(c.due_day))) << c.last_review;
+            EXPECT_EQ(card->interval_days, c.interval_days);
+            EXPECT_EQ(card->last_review, At(c.last_review));
+            EXPECT_DOUBLE_EQ(card->memory.stability, 3.5);
+            EXPECT_EQ(card->reviews, 2);
+            std::vector<GradeEntry> log;
+            ASSERT_TRUE(store->GradeLog(c.bank, c.serial, &log).ok());
+            EXPECT_EQ(log.size(), 1u);
+        }
+        int64_t bank = 0;
+        ASSERT_TRUE(store->FindBank({"/w/a.wrd", "fa"}, &bank).ok());
+        EXPECT_EQ(bank, 1);
+        // Two banks had claimed one path; the later one keeps it, the earlier its words.
+        ASSERT_TRUE(store->FindBank({"/w/b.wrd", "fc"}, &bank).ok());
+        EXPECT_EQ(bank, 3);
+        ASSERT_TRUE(store->FindBank({"/w/moved-b.wrd", "fb"}, &bank).ok());
+        EXPECT_EQ(bank, 2);
+    }
+}
+
+// One index page zeroed, as a disk error leaves it: the store is refused with a clear error,
+// and not one byte of it is written, however often it is opened.
+TEST_F(ReviewStoreTest, AStoreWithADamagedPageIsRefusedAndNeverWritten) {
+    {
+        auto store = OpenStore();
+        int64_t bank = 0;
+        ASSERT_TRUE(store->FindBank({"/a.wrd", "f"}, &bank).ok());
+        for (int32_t serial = 1; serial <= 2000; ++serial) {
+            ASSERT_TRUE(store->Grade(bank, serial, Grade::kGood, At("2026-01-01T08:00:00Z")).ok());
+        }
+    }  // the last connection folds the log into the file
+    int64_t page = 0, page_size = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'cards_by_due'",
+                           -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        page = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        page_size = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    std::string bytes = ReadAll(path_);
+    ASSERT_GT(static_cast<int64_t>(bytes.size()), page * page_size);
+    std::fill_n(bytes.begin() + (page - 1) * page_size, page_size, '\0');
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+    const auto written = fs::last_write_time(path_);
+    for (int opening = 0; opening < 2; ++opening) {
+        std::unique_ptr<ReviewStore> store;
+        const Status s = ReviewStore::Open(path_, &store);
+        EXPECT_TRUE(s.IsCorruption()) << s.ToString();
+        EXPECT_NE(s.message().find(path_), std::string::npos) << s.ToString();
+        EXPECT_NE(s.message().find("damaged"), std::string::npos) << s.ToString();
+        EXPECT_EQ(store, nullptr);
+    }
+    EXPECT_EQ(ReadAll(path_), bytes);
+    EXPECT_EQ(fs::last_write_time(path_), written);
+    EXPECT_TRUE(!fs::exists(path_ + "-wal") || fs::file_size(path_ + "-wal") == 0);
 }
 
 TEST_F(ReviewStoreTest, ADamagedStoreIsAnErrorAndStaysUntouched) {
@@ -152,18 +326,29 @@ TEST_F(ReviewStoreTest, SurvivesKillsWhileGrading) {
     const int64_t start = At("2026-01-01T08:00:00Z");
     int64_t committed_before = 0;
     for (int round = 0; round < 6; ++round) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(started[0]);
             std::unique_ptr<ReviewStore> store;
             if (!ReviewStore::Open(path_, &store).ok()) _exit(3);
             for (int64_t i = 0;; ++i) {
                 const auto grade = static_cast<Grade>(1 + i % 4);
                 const int64_t at = start + (round * 100000 + i) * 3600;
                 if (!store->Grade(bank, static_cast<int32_t>(i % 13), grade, at).ok()) _exit(4);
+                if (i == 0) close(started[1]);  // the first grade is in; the kill may come
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 120));
+        // The kill comes at a random moment after the child's first commit, however slow the
+        // machine is to start it.
+        close(started[1]);
+        char byte;
+        while (read(started[0], &byte, 1) > 0) {
+        }
+        close(started[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 120));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

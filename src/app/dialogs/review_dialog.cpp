@@ -1,11 +1,14 @@
 #include "app/dialogs/review_dialog.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
 
 #include "app/startup/fonts.h"
 #include "wordbank/phonetic.h"
@@ -13,16 +16,29 @@
 namespace lintora::app {
 namespace {
 
-constexpr std::array<const char*, 4> kGradeCaptions = {"忘记 (1)", "困难 (2)", "良好 (3)",
-                                                       "简单 (4)"};
+constexpr std::array<const char*, 4> kGradeNames = {"忘记", "困难", "良好", "简单"};
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// "1天", "3天", "2个月", "1.5年": a learner's sense of the wait, not its exact days.
+QString IntervalText(int32_t days) {
+    if (days < 30) return QString("%1天").arg(days);
+    if (days < 365) return QString("%1个月").arg(std::lround(days / 30.4));
+    const double years = std::round(days / 365.0 * 10) / 10;
+    return QString("%1年").arg(years, 0, 'g', years < 10 ? 2 : 4);
+}
+
+QString GradeCaption(size_t index, std::optional<int32_t> days) {
+    QString caption = QString("%1 (%2)").arg(kGradeNames[index]).arg(index + 1);
+    if (days) caption += "\n" + IntervalText(*days);
+    return caption;
+}
 
 }  // namespace
 
 ReviewDialog::ReviewDialog(std::unique_ptr<review::ReviewSession> session,
                            speech::SpeechEngine& speech,
-                           std::function<void(int32_t serial)> forgotten, QWidget* parent)
+                           Forgotten forgotten, QWidget* parent)
     : QDialog(parent), session_(std::move(session)), speech_(speech),
       forgotten_(std::move(forgotten)) {
     setWindowTitle("今日复习");
@@ -51,7 +67,7 @@ ReviewDialog::ReviewDialog(std::unique_ptr<review::ReviewSession> session,
     layout->addWidget(reveal_);
     auto* row = new QHBoxLayout;
     for (size_t i = 0; i < grades_.size(); ++i) {
-        grades_[i] = new QPushButton(kGradeCaptions[i], this);
+        grades_[i] = new QPushButton(GradeCaption(i, std::nullopt), this);
         const auto grade = static_cast<review::Grade>(i + 1);
         connect(grades_[i], &QPushButton::clicked, this, [this, grade] { GradeCurrent(grade); });
         row->addWidget(grades_[i]);
@@ -87,7 +103,13 @@ void ReviewDialog::ShowCurrent(bool speak) {
     phonetic_->clear();
     definition_->clear();
     reveal_->setEnabled(true);
-    for (QPushButton* b : grades_) b->setEnabled(false);
+    // Each button tells how long its grade lets the word rest.
+    std::array<int32_t, 4> days{};
+    const bool planned = session_->Intervals(&days).ok();
+    for (size_t i = 0; i < grades_.size(); ++i) {
+        grades_[i]->setText(GradeCaption(i, planned ? std::optional(days[i]) : std::nullopt));
+        grades_[i]->setEnabled(false);
+    }
     if (speak) speech_.Speak(word.word, speech::kSpeakFlags);
 }
 
@@ -104,16 +126,15 @@ void ReviewDialog::Reveal() {
 
 void ReviewDialog::GradeCurrent(review::Grade grade) {
     if (session_->finished() || !session_->revealed()) return;
-    const int32_t serial = session_->current().word.serial;
-    const int32_t reviewed = session_->summary().reviewed;
+    const wordbank::Word word = session_->current().word;
     const Status status = session_->Grade(grade);
-    const bool moved = session_->summary().reviewed > reviewed;
-    message_->setText(status.ok() ? QString()
-                                  : (moved ? "复习记录已保存，但无法在词库中标记生词："
-                                           : "无法保存复习记录：") +
-                                        Text(status.message()));
-    if (!moved) return;
-    if (grade == review::Grade::kAgain && status.ok() && forgotten_) forgotten_(serial);
+    // Nothing was stored: the word stays, and the learner learns why.
+    if (!status.ok()) {
+        message_->setText("无法保存复习记录（" + Text(status.message()) + "）");
+        return;
+    }
+    message_->clear();
+    if (grade == review::Grade::kAgain && forgotten_) forgotten_(session_->bank(), word);
     ShowCurrent(true);
 }
 
@@ -123,10 +144,8 @@ void ReviewDialog::ShowSummary() {
     word_->setText(summary.reviewed == 0 ? "今天没有要复习的单词" : "今日复习完成");
     phonetic_->clear();
     QString text = QString("共复习 %1 个单词，忘记 %2 个。").arg(summary.reviewed).arg(summary.again);
-    if (summary.next_due) {
-        text += "\n下次复习：" + QDateTime::fromSecsSinceEpoch(*summary.next_due)
-                                     .toLocalTime()
-                                     .toString("yyyy-MM-dd HH:mm");
+    if (summary.next_day) {
+        text += "\n下次复习：" + QDate(1970, 1, 1).addDays(*summary.next_day).toString("yyyy-MM-dd");
     }
     definition_->setText(text);
     reveal_->setEnabled(false);

@@ -21,9 +21,11 @@ class ReviewDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // `forgotten` runs after a word graded "忘记" was marked new in the bank.
+    // Runs after a word graded "忘记" was marked new in the bank the review was opened on.
+    using Forgotten =
+        std::function<void(const review::BankReview& bank, const wordbank::Word& word)>;
     ReviewDialog(std::unique_ptr<review::ReviewSession> session, speech::SpeechEngine& speech,
-                 std::function<void(int32_t serial)> forgotten, QWidget* parent = nullptr);
+                 Forgotten forgotten, QWidget* parent = nullptr);
     ~ReviewDialog() override;
 
     void Reveal();
@@ -48,7 +50,7 @@ class ReviewDialog : public QDialog {
 
     std::unique_ptr<review::ReviewSession> session_;
     speech::SpeechEngine& speech_;
-    std::function<void(int32_t)> forgotten_;
+    Forgotten forgotten_;
     QLabel* progress_ = nullptr;
     QLabel* word_ = nullptr;
     QLabel* phonetic_ = nullptr;

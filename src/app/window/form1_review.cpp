@@ -1,5 +1,8 @@
 // "今日复习" and "今日复习 MP3": spaced review of the open bank.
 #include <QCheckBox>
+#include <QSignalBlocker>
+
+#include <filesystem>
 
 #include "app/rules/app_paths.h"
 #include "app/window/form1.h"
@@ -55,12 +58,23 @@ void Form1::OpenReview() {
     auto clock = [this] { return review_clock_ ? review_clock_() : NowSeconds(); };
     auto session = std::make_unique<review::ReviewSession>(*review_store_, std::move(bank),
                                                            std::move(due), clock);
-    // A forgotten word is marked in the bank file; the word on display shows it at once.
-    auto forgotten = [this](int32_t serial) {
-        std::string shown;
-        if (state_.gWordSet.IsOpen() && !state_.gWordSet.Bof() && !state_.gWordSet.Eof() &&
-            state_.gWordSet.Field(wordbank::kFieldSerial, &shown).ok() &&
-            shown == std::to_string(serial)) {
+    // A forgotten word is marked in the bank the review was opened on.  The dialog is
+    // modeless, so the window may show another bank by now: its box shows the mark only when
+    // it shows that same word of that same bank.  The mark is stored already, so the box
+    // changes without writing again.
+    auto forgotten = [this](const review::BankReview& bank, const wordbank::Word& word) {
+        std::error_code error;
+        if (state_.mBankFile.empty() ||
+            !std::filesystem::equivalent(state_.mBankFile, bank.path, error)) {
+            return;
+        }
+        wordbank::WordSet& set = state_.gWordSet;
+        std::string serial, text;
+        if (set.IsOpen() && !set.Bof() && !set.Eof() &&
+            set.Field(wordbank::kFieldSerial, &serial).ok() &&
+            set.Field(wordbank::kFieldWord, &text).ok() && serial == std::to_string(word.serial) &&
+            text == word.word) {
+            const QSignalBlocker quiet(check2_);
             check2_->setChecked(true);
         }
     };

@@ -30,7 +30,9 @@ Status Grade(review::ReviewStore& store, const SelectionOptions& options,
     review::CardState card;
     LINTORA_RETURN_IF_ERROR(
         review::GradeWord(store, bank, static_cast<int32_t>(serial), *grade, now, &card));
-    std::printf("%d\t%s\t%.4f\t%.4f\t%d\n", card.serial, FormatUtcTime(card.due).c_str(),
+    // The due day as the moment it begins in the learner's zone, with its offset.
+    std::printf("%d\t%s\t%.4f\t%.4f\t%d\n", card.serial,
+                FormatLocalTime(LocalDayStart(card.due_day)).c_str(),
                 card.memory.stability, card.memory.difficulty, card.interval_days);
     return Status::Ok();
 }
@@ -68,7 +70,8 @@ const CommandRegistration kReview(
     {"review",
      "BANK.wrd grade SERIAL again|hard|good|easy [--at TIME] | BANK.wrd due [--at TIME] "
      "[--from A --to B] [--new-only]",
-     "grade a word (prints serial, due, stability, difficulty, interval days) or list today's "
+     "grade a word (prints serial, the start of its due day, stability, difficulty, interval "
+     "days) or list today's "
      "review: due words earliest first, then up to 20 new words",
      [](const std::vector<std::string>& args) {
          const Status s = Review(args);
