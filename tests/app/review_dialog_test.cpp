@@ -127,6 +127,7 @@ TEST_F(ReviewWiringTest, TheButtonsShowEachGradesWaitAndTheSummaryTheNextDay) {
     EXPECT_NE(dialog->DefinitionLabel()->text().indexOf("下次复习：2026-01-04"), -1)
         << dialog->DefinitionLabel()->text().toStdString();
     EXPECT_EQ(dialog->DefinitionLabel()->text().indexOf(":"), -1) << "a day, not a time";
+    EXPECT_EQ(dialog->GradeButton(review::Grade::kEasy)->text(), "简单 (4)");
 }
 
 TEST_F(ReviewWiringTest, KeysRevealAndGradeAndAForgottenWordIsMarkedNew) {

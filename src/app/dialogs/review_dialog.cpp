@@ -149,7 +149,10 @@ void ReviewDialog::ShowSummary() {
     }
     definition_->setText(text);
     reveal_->setEnabled(false);
-    for (QPushButton* b : grades_) b->setEnabled(false);
+    for (size_t i = 0; i < grades_.size(); ++i) {
+        grades_[i]->setText(GradeCaption(i, std::nullopt));  // no word left to plan for
+        grades_[i]->setEnabled(false);
+    }
 }
 
 void ReviewDialog::keyPressEvent(QKeyEvent* event) {
