@@ -211,6 +211,16 @@ TEST_F(ReviewWiringTest, TheReviewMp3HoldsExactlyTodaysWords) {
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
 }
 
+TEST(ReviewDialogText, WaitsReadInDaysMonthsAndYears) {
+    const std::pair<int32_t, const char*> waits[] = {
+        {1, "1天"},     {29, "29天"},     {30, "1个月"},   {46, "2个月"},  {364, "12个月"},
+        {365, "1年"},   {497, "1.4年"},   {3292, "9年"},   {3640, "10年"}, {36500, "100年"},
+    };
+    for (const auto& [days, text] : waits) {
+        EXPECT_EQ(ReviewDialog::IntervalText(days).toStdString(), text) << days;
+    }
+}
+
 TEST_F(ReviewWiringTest, WithoutAnOpenBankTheMenusSaySo) {
     auto form = MakeWiredWindow();
     form->MenuReview()->trigger();

@@ -20,17 +20,9 @@ constexpr std::array<const char*, 4> kGradeNames = {"忘记", "困难", "良好"
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// "1天", "3天", "2个月", "1.5年": a learner's sense of the wait, not its exact days.
-QString IntervalText(int32_t days) {
-    if (days < 30) return QString("%1天").arg(days);
-    if (days < 365) return QString("%1个月").arg(std::lround(days / 30.4));
-    const double years = std::round(days / 365.0 * 10) / 10;
-    return QString("%1年").arg(years, 0, 'g', years < 10 ? 2 : 4);
-}
-
 QString GradeCaption(size_t index, std::optional<int32_t> days) {
     QString caption = QString("%1 (%2)").arg(kGradeNames[index]).arg(index + 1);
-    if (days) caption += "\n" + IntervalText(*days);
+    if (days) caption += "\n" + ReviewDialog::IntervalText(*days);
     return caption;
 }
 
@@ -85,6 +77,13 @@ ReviewDialog::ReviewDialog(std::unique_ptr<review::ReviewSession> session,
 }
 
 ReviewDialog::~ReviewDialog() = default;
+
+QString ReviewDialog::IntervalText(int32_t days) {
+    if (days < 30) return QString("%1天").arg(days);
+    if (days < 365) return QString("%1个月").arg(std::lround(days / 30.4));
+    const double years = std::round(days / 365.0 * 10) / 10;
+    return QString("%1年").arg(years, 0, 'g', years < 10 ? 2 : 4);
+}
 
 QPushButton* ReviewDialog::GradeButton(review::Grade grade) const {
     return grades_[static_cast<size_t>(grade) - 1];

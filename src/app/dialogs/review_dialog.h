@@ -31,6 +31,9 @@ class ReviewDialog : public QDialog {
     void Reveal();
     void GradeCurrent(review::Grade grade);
 
+    // A wait as a learner thinks of it, not its exact days: "3天", "2个月", "1.5年".
+    static QString IntervalText(int32_t days);
+
     // For tests.
     const review::ReviewSession& session() const { return *session_; }
     QLabel* WordLabel() const { return word_; }
