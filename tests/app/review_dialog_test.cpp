@@ -221,6 +221,19 @@ TEST(ReviewDialogText, WaitsReadInDaysMonthsAndYears) {
     }
 }
 
+TEST_F(ReviewWiringTest, ADamagedStoreIsNamedAndLeftAsItIs) {
+    const std::string store = paths_.sys_dir + "/" + review::kReviewStoreFile;
+    const std::string junk(8192, 'x');
+    WriteFile(store, junk);
+    auto form = ReviewWindow("2026-01-01T08:00:00Z");
+    form->MenuReview()->trigger();
+    EXPECT_EQ(form->review_dialog(), nullptr);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("无法开始复习：复习记录文件已损坏，已原样保留（"))
+        << messages_[0].toStdString();
+    EXPECT_EQ(ReadFile(store), junk);
+}
+
 TEST_F(ReviewWiringTest, WithoutAnOpenBankTheMenusSaySo) {
     auto form = MakeWiredWindow();
     form->MenuReview()->trigger();

@@ -18,8 +18,12 @@ Status Form1::TodaysReviewWords(review::BankReview* bank, std::vector<review::Du
     if (state_.mBankFile.empty()) return Status::NotFound("请先在左边选择一个词库");
     if (!review_store_) {
         LINTORA_RETURN_IF_ERROR(MakePrivateFolder(paths_.sys_dir));
-        LINTORA_RETURN_IF_ERROR(review::ReviewStore::Open(
-            paths_.sys_dir + "/" + review::kReviewStoreFile, &review_store_));
+        const Status opened = review::ReviewStore::Open(
+            paths_.sys_dir + "/" + review::kReviewStoreFile, &review_store_);
+        if (opened.IsCorruption()) {
+            return Status::Corruption("复习记录文件已损坏，已原样保留（" + opened.message() + "）");
+        }
+        if (!opened.ok()) return Status::IOError("无法打开复习记录（" + opened.message() + "）");
     }
     // New words come from the selection, so a pending range edit counts, as for a recording.
     if (state_.mRangeChanged) {
