@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/dialogs/review_dialog.h"
+#include "player/study_player.h"
 #include "common/text_encoding.h"
 #include "review/bank_review.h"
 #include "review/review_test_support.h"
@@ -102,6 +103,21 @@ TEST_F(ReviewWiringTest, TheDialogGradesTheBankItWasOpenedOnWhateverTheWindowSho
     ASSERT_EQ(form->Label(5)->text(), "apple");
     EXPECT_TRUE(form->Check2()->isChecked());
     EXPECT_EQ(Flag(other, 1), "0");
+
+    // Back on the reviewed bank, showing the word the dialog asks: that box follows the grade.
+    Press(dialog, Qt::Key_Space);
+    Press(dialog, Qt::Key_4);  // banana
+    ASSERT_EQ(dialog->WordLabel()->text(), "cherry");
+    for (int step = 0; step < 6 && form->Label(5)->text() != "cherry"; ++step) {
+        form->Toolbar1_ButtonClick(player::kButtonForward);
+    }
+    ASSERT_EQ(form->Label(5)->text(), "cherry");
+    ASSERT_FALSE(form->Check2()->isChecked());
+    Press(dialog, Qt::Key_Space);
+    Press(dialog, Qt::Key_1);
+    EXPECT_EQ(Flag(bank_, 3), "1");
+    EXPECT_TRUE(form->Check2()->isChecked());
+    EXPECT_EQ(Flag(other, 2), "0");
 }
 
 // Each grade button tells how long its grade lets the word rest, strictly rising; the
