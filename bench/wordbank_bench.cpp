@@ -1,5 +1,6 @@
 // The word store on a 10,000-word bank: open + whole-bank query + reading every word, a range
-// query, and importing a 10,000-word list (CSV and KVTML) and exporting one as KVTML.
+// query, importing a 10,000-word list (CSV and KVTML), reading one in UTF-8 and in GBK, and
+// exporting one as KVTML.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_encoding.h"
 #include "wordbank/bank_writer.h"
 #include "wordbank/word_bank_file.h"
 #include "wordbank/word_list_csv.h"
@@ -75,6 +77,34 @@ void BM_Import10000Words(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_Import10000Words)->Unit(benchmark::kMillisecond);
+
+// Reading a list without writing the bank: the text as one Chinese spreadsheet saves it, in UTF-8
+// and in GBK (each line is read both ways there).
+std::string ChineseList() {
+    std::string csv = "单词,音标,释义\r\n";
+    for (int i = 1; i <= kWords; ++i) {
+        csv += "word" + std::to_string(i) + ",,n. 单词；字；话语；消息 " + std::to_string(i) + "\r\n";
+    }
+    return csv;
+}
+
+void BM_ParseUtf8List10000Words(benchmark::State& state) {
+    const std::string csv = ChineseList();
+    for (auto _ : state) {
+        std::vector<Word> words;
+        if (!ParseWordList(csv, "bench.csv", &words).ok()) state.SkipWithError("parse failed");
+    }
+}
+BENCHMARK(BM_ParseUtf8List10000Words)->Unit(benchmark::kMillisecond);
+
+void BM_ParseGbkList10000Words(benchmark::State& state) {
+    const std::string csv = Utf8ToGbk(ChineseList());
+    for (auto _ : state) {
+        std::vector<Word> words;
+        if (!ParseWordList(csv, "bench.csv", &words).ok()) state.SkipWithError("parse failed");
+    }
+}
+BENCHMARK(BM_ParseGbkList10000Words)->Unit(benchmark::kMillisecond);
 
 void BM_ImportKvtml10000Words(benchmark::State& state) {
     std::string xml;

@@ -10,148 +10,20 @@
 #include <set>
 #include <utility>
 
-#include "common/text_encoding.h"
+#include "wordbank/word_list_columns.h"
 #include "wordbank/word_list_csv_records.h"
+#include "wordbank/word_list_encoding.h"
 #include "wordbank/word_list_kde_text.h"
 #include "wordbank/word_list_rules.h"
 
 namespace lintora::wordbank {
 namespace {
 
-enum Column { kWord, kPhonetic, kDefinition, kFlag, kSerial, kColumnCount };
-
 constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
     "word", "phonetic", "definition", "flag", "serial"};
 
-// Names accepted in a header row, compared after trimming and lower-casing ASCII letters.
-struct ColumnName {
-    std::string_view name;
-    Column column;
-};
-constexpr ColumnName kColumnNames[] = {
-    {"单词", kWord},
-    {"词汇", kWord},
-    {"英文", kWord},
-    {"word", kWord},
-    {"words", kWord},
-    {"headword", kWord},
-    {"english", kWord},
-    {"音标", kPhonetic},
-    {"phonetic", kPhonetic},
-    {"phonetics", kPhonetic},
-    {"ipa", kPhonetic},
-    {"pronunciation", kPhonetic},
-    {"释义", kDefinition},
-    {"词义", kDefinition},
-    {"中文", kDefinition},
-    {"解释", kDefinition},
-    {"definition", kDefinition},
-    {"meaning", kDefinition},
-    {"chinese", kDefinition},
-    {"translation", kDefinition},
-    {"过滤", kFlag},
-    {"生词", kFlag},
-    {"标记", kFlag},
-    {"flag", kFlag},
-    {"new", kFlag},
-    {"new word", kFlag},
-    {"序号", kSerial},
-    {"编号", kSerial},
-    {"serial", kSerial},
-    {"no", kSerial},
-    {"no.", kSerial},
-    {"number", kSerial},
-    {"#", kSerial},
-};
-
-std::string Trim(std::string_view s) {
-    const auto is_space = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::string FieldText(const CsvField& field) {
-    return field.quoted ? field.text : Trim(field.text);
-}
-
-std::optional<Column> ColumnFromName(const std::string& cell) {
-    std::string key = Trim(cell);
-    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    for (const ColumnName& n : kColumnNames) {
-        if (n.name == key) return n.column;
-    }
-    return std::nullopt;
-}
-
-// The lines (1-based, split at LF) that are not valid UTF-8, and how many lines are UTF-8 beyond
-// ASCII: the evidence of which encoding the file was written in.
-struct Utf8Lines {
-    std::vector<int> invalid;
-    std::vector<std::string_view> invalid_text;  // the same lines' bytes
-    size_t multibyte = 0;
-};
-
-Utf8Lines CheckUtf8Lines(std::string_view bytes) {
-    Utf8Lines result;
-    int line = 1;
-    for (size_t start = 0; start <= bytes.size(); ++line) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        const std::string_view text = bytes.substr(start, end - start);
-        if (!IsValidUtf8(text)) {
-            result.invalid.push_back(line);
-            result.invalid_text.push_back(text);
-        } else if (std::any_of(text.begin(), text.end(),
-                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-            ++result.multibyte;
-        }
-        start = end + 1;
-    }
-    return result;
-}
-
-Status BadUtf8Lines(std::string_view name, const std::vector<int>& lines, const char* why) {
-    std::vector<std::string> bad;
-    for (int line : lines) {
-        bad.push_back(std::string(name) + " line " + std::to_string(line) + ": " + why);
-    }
-    return ListProblemsError(name, bad);
-}
-
-// The file's text as UTF-8.  A file wholly in GBK/GB18030 is converted; in a UTF-8 file, lines in
-// another encoding (pasted from an older list) are reported rather than turning the whole file
-// into nonsense by reading it as GBK.
-Status DecodeText(std::string_view bytes, std::string_view name, std::string* text) {
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    const bool bom = bytes.starts_with(kBom);
-    if (bom) bytes.remove_prefix(kBom.size());
-    if (IsValidUtf8(bytes)) {
-        *text = std::string(bytes);
-        return Status::Ok();
-    }
-    const Utf8Lines lines = CheckUtf8Lines(bytes);
-    if (bom) {
-        return BadUtf8Lines(name, lines.invalid,
-                            "not valid UTF-8 although the file starts with a UTF-8 byte-order mark");
-    }
-    if (lines.multibyte >= lines.invalid.size()) {
-        return BadUtf8Lines(name, lines.invalid, "not valid UTF-8 as the rest of the file is");
-    }
-    if (std::optional<std::string> converted = GbkToUtf8(bytes)) {
-        *text = std::move(*converted);
-        return Status::Ok();
-    }
-    for (size_t k = 0; k < lines.invalid.size(); ++k) {
-        if (!GbkToUtf8(lines.invalid_text[k])) {
-            return Status::InvalidArgument(std::string(name) + " line " +
-                                           std::to_string(lines.invalid[k]) +
-                                           ": text is neither UTF-8 nor GBK/GB18030");
-        }
-    }
-    return Status::InvalidArgument(std::string(name) + ": text is neither UTF-8 nor GBK/GB18030");
+    return field.quoted ? field.text : TrimBlanks(field.text);
 }
 
 bool IsBlank(const CsvRecord& record) {
@@ -186,7 +58,7 @@ bool ReadHeader(const CsvRecord& record, Layout* layout, std::vector<std::string
     if (known < 2) return false;
     std::array<bool, kColumnCount> seen{};
     for (const CsvField& f : record.fields) {
-        const std::string name = Trim(f.text);
+        const std::string name = TrimBlanks(f.text);
         const std::optional<Column> column = ColumnFromName(name);
         if (!column && !name.empty()) {
             problems->push_back("unknown column \"" + name + "\"");
@@ -270,7 +142,7 @@ Status ParseWordList(std::string_view file_bytes, std::string_view display_name,
     words->clear();
     const std::string name(display_name);
     std::string text;
-    LINTORA_RETURN_IF_ERROR(DecodeText(file_bytes, display_name, &text));
+    LINTORA_RETURN_IF_ERROR(DecodeListText(file_bytes, display_name, &text));
     std::vector<CsvRecord> records;
     LINTORA_RETURN_IF_ERROR(SplitCsvRecords(text, DetectDelimiter(text), display_name, &records));
 

@@ -13,9 +13,8 @@ namespace lintora::wordbank {
 // definition and the optional flag and serial, comma- or tab-separated.
 //
 // Reading (ParseWordList):
-// - Encoding: UTF-8 (a byte-order mark is dropped) when the bytes are valid UTF-8; a file whose
-//   other lines are UTF-8 is an error naming the lines that are not; else GB18030/GBK when the
-//   bytes are valid in that; else an error naming the first bad line.
+// - Encoding: as the file was written (see DecodeListText): UTF-8, GBK/GB18030 or UTF-16 with
+//   its byte-order mark; a line in another encoding than the rest of the file is named.
 // - A first row made of column names (Chinese 序号 单词 音标 释义 过滤 or English serial, word,
 //   phonetic, definition, flag and a few synonyms, any case, any order) is a header; without
 //   one the columns are word, phonetic, definition, [flag], [serial].

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -141,11 +142,6 @@ TEST(WordListCsvTest, RejectsFilesItCannotRead) {
         {"word,phonetic,definition\r\n\r\n", "words.csv: holds no words"},
         {"a,,x\nb,,\"never closed\nc,,y\n", "words.csv line 2: quoted field is never closed"},
         {"a,,\"x\"y\n", "words.csv line 1: unexpected text after a closing quote"},
-        {"a,,x\nb,,\xFF\xFE\n", "words.csv line 2: text is neither UTF-8 nor GBK/GB18030"},
-        // GBK bytes after a UTF-8 byte-order mark: the mark decides, so this is an error.
-        {"\xEF\xBB\xBF"
-         "a,,x\n\xB9\xFA,,y\n",
-         "words.csv line 2: not valid UTF-8"},
         {"单词,释义,备注\na,x,y\n", "words.csv line 1: unknown column \"备注\""},
         {"phonetic,definition\nx,y\n", "words.csv line 1: the header has no word column"},
         {"word,单词,definition\na,b,c\n", "words.csv line 1: column \"单词\" appears twice"},
@@ -161,26 +157,89 @@ TEST(WordListCsvTest, RejectsFilesItCannotRead) {
     }
 }
 
-// What a list holds is imported as it is, or the lines that stop it are named by file line.
+// Lists come in the encoding they were written in.  Many short GBK texts are valid UTF-8 too
+// (猫 C3 A8 reads "è", 水 CB AE "ˮ"): the reading with Chinese in the definitions wins, and a
+// UTF-8 byte-order mark decides.
+TEST(WordListCsvTest, ReadsListsInTheEncodingTheyWereWrittenIn) {
+    const std::string five = "cat,,n. 猫\nwater,,n. 水\nhill,,n. 山\nhead,,n. 头\nroad,,n. 路\n";
+    const auto utf16 = [](const std::string& utf8, bool big_endian) {
+        std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : QString::fromStdString(utf8).toStdU16String()) {
+            const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
+            bytes += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return bytes;
+    };
+    const struct {
+        std::string bytes;
+        std::vector<std::string> definitions;
+    } kCases[] = {
+        {Utf8ToGbk(five), {"n. 猫", "n. 水", "n. 山", "n. 头", "n. 路"}},
+        {Utf8ToGbk("单词,音标,释义\ncat,,n. 猫\n"), {"n. 猫"}},
+        {Utf8ToGbk("Title:\t动物\nAuthor:\t\ncat\tn. 猫\n"), {"n. 猫"}},
+        {five, {"n. 猫", "n. 水", "n. 山", "n. 头", "n. 路"}},
+        // IPA is no Chinese: a UTF-8 list of phonetics alone stays UTF-8.
+        {"apple,ˈæpl,fruit\nhot,hɒt,warm\n", {"fruit", "warm"}},
+        {"\xEF\xBB\xBF" + Utf8ToGbk("cat,,n. 猫\n"), {"n. è"}},
+        {utf16("cat,kæt,n. 猫\r\nwater,,n. 水\r\n", false), {"n. 猫", "n. 水"}},
+        {utf16("cat,kæt,n. 猫\r\nwater,,n. 水\r\n", true), {"n. 猫", "n. 水"}},
+    };
+    for (const auto& c : kCases) {
+        std::vector<Word> words;
+        const Status s = Parse(c.bytes, &words);
+        ASSERT_TRUE(s.ok()) << c.definitions[0] << ": " << s.ToString();
+        std::vector<std::string> definitions;
+        for (const Word& w : words) definitions.push_back(w.definition);
+        EXPECT_EQ(definitions, c.definitions);
+    }
+}
+
+// What a list holds is imported as it is, or the lines that stop it are named by file line:
+// a line in another encoding than the rest (both ways), a lone surrogate, a NUL byte, a word
+// broken over lines.
 TEST(WordListCsvTest, NamesTheFileLinesThatCannotBeImportedAsTheyAre) {
     const std::string gbk_line = Utf8ToGbk("中国,,n. 中国") + "\n";
+    const std::string short_gbk_line = Utf8ToGbk("cat,,n. 猫") + "\n";  // valid UTF-8 too
+    const std::string utf8 = "apple,ˈæpl,n. 苹果\nbook,,n. 书\n";
+    std::u16string lone = u"a,,x\r\nb,,?\r\n";
+    lone[lone.find(u'?')] = 0xDC00;
+    std::string lone_bytes = "\xFF\xFE";
+    for (const char16_t unit : lone) {
+        lone_bytes += static_cast<char>(unit & 0xFF);
+        lone_bytes += static_cast<char>(unit >> 8);
+    }
     const struct {
         std::string bytes;
         std::vector<std::string> messages;
     } kCases[] = {
         // A UTF-8 list with a line pasted from a GBK one: reading it all as GBK would garble
         // every other line.
-        {"word,phonetic,definition\napple,ˈæpl,n. 苹果\n" + gbk_line + "cat,kæt,n. 猫\n",
+        {"word,phonetic,definition\n" + utf8 + gbk_line,
          {"words.csv: 1 problem, nothing imported",
-          "words.csv line 3: not valid UTF-8 as the rest of the file is"}},
-        {"apple,ˈæpl,n. 苹果\n" + gbk_line + "cat,kæt,n. 猫\n" + gbk_line,
-         {"words.csv: 2 problems", "words.csv line 2: not valid UTF-8",
-          "words.csv line 4: not valid UTF-8"}},
+          "words.csv line 4: in GBK, while the rest of the file is UTF-8"}},
+        {utf8 + short_gbk_line + "cat,kæt,n. 猫\n",
+         {"words.csv line 3: in GBK, while the rest of the file is UTF-8"}},
+        // As many lines each way: the first line's encoding is the file's.
+        {gbk_line + utf8 + gbk_line,
+         {"words.csv: 2 problems", "words.csv line 2: in UTF-8", "words.csv line 3: in UTF-8"}},
+        // The other way: a GBK list with a line from a UTF-8 one.
+        {Utf8ToGbk("单词,音标,释义\napple,,n. 苹果\n") + "book,,n. 书\n" + gbk_line,
+         {"words.csv: 1 problem", "words.csv line 3: in UTF-8, while the rest of the file is GBK"}},
+        {"a,,x\nb,,\xFF\xFE\n", {"words.csv line 2: text is neither UTF-8 nor GBK/GB18030"}},
+        // GBK bytes after a UTF-8 byte-order mark: the mark decides, so this is an error.
+        {"\xEF\xBB\xBF" + utf8 + gbk_line,
+         {"words.csv line 3: not valid UTF-8 although the file starts with a UTF-8 byte-order "
+          "mark"}},
+        // Lone surrogates: written as UTF-8 by a converter that met one, or in UTF-16.
+        {"a,,x\nb,,\xED\xA0\x80\n",
+         {"words.csv line 2: holds a lone UTF-16 surrogate written as UTF-8"}},
+        {lone_bytes, {"words.csv line 2: not valid UTF-16 (a lone surrogate"}},
         // A NUL byte is found by its line in the file, after a definition that spans two.
         {"multi,,\"两行\n释义\"\nb" + std::string(1, '\0') + "ad,,x\n",
          {"words.csv line 3: word contains a NUL byte"}},
         {"good,,x\nbad,,\"def" + std::string(1, '\0') + "\"\n",
          {"words.csv line 2: definition contains a NUL byte"}},
+        {"good,,x\n\"two\nlines\",,y\n", {"words.csv line 2: word must be on one line"}},
     };
     for (const auto& c : kCases) {
         std::vector<Word> words;
@@ -191,10 +250,12 @@ TEST(WordListCsvTest, NamesTheFileLinesThatCannotBeImportedAsTheyAre) {
         EXPECT_TRUE(words.empty());
     }
 
-    // Wholly GBK, with only ASCII in some lines, stays accepted.
+    // Wholly GBK, with only ASCII in some lines, stays accepted; so do definitions over lines.
     std::vector<Word> words;
     ASSERT_TRUE(Parse("apple,,n. x\n" + gbk_line, &words).ok());
     EXPECT_EQ(words[1].definition, "n. 中国");
+    ASSERT_TRUE(Parse(Utf8ToGbk("a,,\"第一行\r\n第二行\nend\"\r\n"), &words).ok());
+    EXPECT_EQ(words[0].definition, "第一行\r\n第二行\nend");
 }
 
 // The text forms KDE's trainers and spreadsheets write: two columns, tabs, the trainers' title
