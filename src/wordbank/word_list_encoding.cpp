@@ -81,13 +81,19 @@ std::vector<std::string_view> RoughFields(std::string_view line, char delimiter)
 
 // Where a line's definition is: its field in the definition column; the whole line when it has
 // one field (a line inside a quoted definition); every field but the first when the list's
-// header names no definition column.
+// header names no definition column.  Called for every line, so it walks without allocating.
 std::string_view DefinitionPart(std::string_view line, char delimiter,
                                 std::optional<size_t> column) {
-    const std::vector<std::string_view> fields = RoughFields(line, delimiter);
-    if (fields.size() == 1) return line;
-    if (!column) return line.substr(fields[0].size() + 1);
-    return *column < fields.size() ? fields[*column] : std::string_view();
+    size_t start = line.find(delimiter);
+    if (start == std::string_view::npos) return line;
+    if (!column) return line.substr(start + 1);
+    if (*column == 0) return line.substr(0, start);
+    for (size_t k = 1; k < *column; ++k) {
+        start = line.find(delimiter, start + 1);
+        if (start == std::string_view::npos) return {};
+    }
+    const size_t end = line.find(delimiter, start + 1);
+    return line.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
 }
 
 // The line as UTF-8 and as GBK, each where it is valid in that.
