@@ -379,6 +379,12 @@ TEST(WordListKvtmlTest, NamesTheLineOfALoneSurrogate) {
         EXPECT_THAT(Parse(bytes, &words).message(),
                     HasSubstr("list.kvtml line 7: not valid UTF-16 (a lone surrogate"));
     }
+    // Written as a character reference in UTF-8.
+    std::vector<Word> words;
+    std::string referenced = xml;
+    referenced.replace(referenced.find("XY"), 2, "&#xD800;");
+    EXPECT_THAT(Parse(referenced, &words).message(),
+                HasSubstr("list.kvtml line 7: not well-formed XML: Invalid character reference"));
 }
 
 TEST(WordListKvtmlTest, RejectsFilesThatAreNotKvtml2WithAReason) {
