@@ -112,6 +112,29 @@ TEST(WordListKvtmlTest, ReadsEveryEnglishListShippedWithKde) {
     EXPECT_GE(files, 10);
 }
 
+// Every KVTML 2.0 list KDE ships, in every language, comes in; some were saved with unfilled
+// entries, which are left out and counted.  (KVTML 1 files are refused as such, and one file
+// whose bytes are not in the encoding it declares is refused by the XML reader.)
+TEST(WordListKvtmlTest, ReadsEveryKvtml2ListShippedWithKde) {
+    const fs::path root = "/usr/share/apps/kvtml";
+    if (!fs::is_directory(root)) GTEST_SKIP() << "kdeedu-kvtml-data is not installed";
+    int files = 0, with_empty_entries = 0;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        if (item.path().extension() != ".kvtml") continue;
+        WordList list;
+        const Status s = ParseKvtml(ReadFile(item.path()), item.path().filename().string(), {},
+                                    &list);
+        if (s.IsNotSupported() || s.message().find("incorrectly encoded") != std::string::npos) {
+            continue;
+        }
+        ++files;
+        EXPECT_TRUE(s.ok()) << item.path() << ": " << s.ToString();
+        with_empty_entries += list.empty_entries > 0;
+    }
+    EXPECT_GE(files, 300);
+    EXPECT_GE(with_empty_entries, 7);
+}
+
 TEST(WordListKvtmlTest, ReadsAnEnglishChineseListWithPronunciationsAndMarks) {
     // Chinese first, so the word language is found by its locale, not its place; entities,
     // character references and CDATA as XML defines them.
