@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -189,28 +190,59 @@ void ReadLessons(Walker* w, KvtmlDocument* doc) {
     }
 }
 
-// The document's UTF-16, when it is written in that, must pair its surrogates: the XML reader
-// would put a replacement character in place of a lone one without a word.
-Status CheckUtf16(std::string_view bytes, const std::string& name) {
+// The encoding the XML declaration names ("" when it names none), read from its first line.
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (!bytes.starts_with("<?xml")) return "";
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return "";
+    const size_t open = declaration.find_first_of("\"'", at);
+    if (open == std::string_view::npos) return "";
+    const size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return "";
+    std::string encoding(declaration.substr(open + 1, close - open - 1));
+    for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return encoding;
+}
+
+// Names the line where the bytes leave the file's encoding, for the two the XML reader would not
+// name: UTF-16, where it would put a replacement character for a lone surrogate without a word,
+// and UTF-8 (declared, or by default), where it says only that something somewhere is wrong.
+Status CheckEncoding(std::string_view bytes, const std::string& name) {
     bool big_endian = false;
+    bool utf16 = true;
     if (bytes.starts_with("\xFF\xFE")) {
         bytes.remove_prefix(2);
     } else if (bytes.starts_with("\xFE\xFF")) {
         bytes.remove_prefix(2);
         big_endian = true;
-    } else if (bytes.starts_with(std::string_view("<\0?\0", 4))) {
     } else if (bytes.starts_with(std::string_view("\0<\0?", 4))) {
         big_endian = true;
-    } else {
-        return Status::Ok();
+    } else if (!bytes.starts_with(std::string_view("<\0?\0", 4))) {
+        utf16 = false;
     }
-    int line = 0;
-    if (!Utf16ToUtf8(bytes, big_endian, &line)) {
+    int line = 1;
+    if (utf16) {
+        if (Utf16ToUtf8(bytes, big_endian, &line)) return Status::Ok();
         return Status::InvalidArgument(name + " line " + std::to_string(line) +
                                        ": not valid UTF-16 (a lone surrogate or a cut-off "
                                        "character)");
     }
-    return Status::Ok();
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || bytes[first] != '<') return Status::Ok();  // not XML
+    const std::string encoding = DeclaredEncoding(bytes);
+    if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8") return Status::Ok();
+    if (IsValidUtf8(bytes)) return Status::Ok();
+    for (size_t start = 0; start < bytes.size(); ++line) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        if (!IsValidUtf8(bytes.substr(start, end - start))) break;
+        start = end + 1;
+    }
+    return Status::InvalidArgument(name + " line " + std::to_string(line) +
+                                   ": not valid UTF-8, the encoding the file " +
+                                   (encoding.empty() ? "has by default" : "declares"));
 }
 
 }  // namespace
@@ -233,7 +265,7 @@ std::optional<int32_t> ParseKvtmlSerialTag(const QString& comment) {
 }
 
 Status ReadKvtmlDocument(std::string_view bytes, const std::string& name, KvtmlDocument* doc) {
-    LINTORA_RETURN_IF_ERROR(CheckUtf16(bytes, name));
+    LINTORA_RETURN_IF_ERROR(CheckEncoding(bytes, name));
     Walker walker(bytes, name);
     QXmlStreamReader& xml = walker.xml();
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {

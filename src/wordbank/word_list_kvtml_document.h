@@ -61,8 +61,9 @@ std::optional<int32_t> ParseKvtmlSerialTag(const QString& comment);
 // Reads the document.  Text is read without recursion, so no nesting depth can exhaust the
 // stack; texts are trimmed of white space at both ends unless the element (or one around it)
 // says xml:space="preserve".  An entity reference the file does not define, and any external
-// entity, is an error naming it; such entities are never read.  A lone UTF-16 surrogate in a
-// UTF-16 file is an error naming its line.  `name` is the file name for messages.
+// entity, is an error naming it; such entities are never read.  Bytes that leave the file's
+// encoding (a lone surrogate in UTF-16, a byte that is not UTF-8 in a file in UTF-8) are an
+// error naming their line.  `name` is the file name for messages.
 Status ReadKvtmlDocument(std::string_view bytes, const std::string& name, KvtmlDocument* doc);
 
 }  // namespace lintora::wordbank

@@ -114,7 +114,7 @@ TEST(WordListKvtmlTest, ReadsEveryEnglishListShippedWithKde) {
 
 // Every KVTML 2.0 list KDE ships, in every language, comes in; some were saved with unfilled
 // entries, which are left out and counted.  (KVTML 1 files are refused as such, and one file
-// whose bytes are not in the encoding it declares is refused by the XML reader.)
+// whose bytes are not in the encoding it declares is refused, naming the line.)
 TEST(WordListKvtmlTest, ReadsEveryKvtml2ListShippedWithKde) {
     const fs::path root = "/usr/share/apps/kvtml";
     if (!fs::is_directory(root)) GTEST_SKIP() << "kdeedu-kvtml-data is not installed";
@@ -124,7 +124,7 @@ TEST(WordListKvtmlTest, ReadsEveryKvtml2ListShippedWithKde) {
         WordList list;
         const Status s = ParseKvtml(ReadFile(item.path()), item.path().filename().string(), {},
                                     &list);
-        if (s.IsNotSupported() || s.message().find("incorrectly encoded") != std::string::npos) {
+        if (s.IsNotSupported() || s.message().find("not valid UTF-8") != std::string::npos) {
             continue;
         }
         ++files;
@@ -384,8 +384,9 @@ TEST(WordListKvtmlTest, NamesEntitiesItDoesNotRead) {
     EXPECT_FALSE(Parse(document(laughs + "]>\n", "&l9;"), &words).ok());
 }
 
-// A UTF-16 file with a surrogate that has no partner: the line is named, nothing is read.
-TEST(WordListKvtmlTest, NamesTheLineOfALoneSurrogate) {
+// Bytes that leave the file's encoding are named by their line: a UTF-16 surrogate without its
+// partner, a byte that is not UTF-8 in a file that says it is.
+TEST(WordListKvtmlTest, NamesTheLineWhereTheBytesLeaveTheFilesEncoding) {
     const std::string xml = Kvtml(Identifier(0, "en") + Identifier(1, "zh"),
                                   "\n<entry id=\"0\"><translation id=\"0\"><text>w</text>"
                                   "</translation><translation id=\"1\"><text>XY</text>"
@@ -408,6 +409,14 @@ TEST(WordListKvtmlTest, NamesTheLineOfALoneSurrogate) {
     referenced.replace(referenced.find("XY"), 2, "&#xD800;");
     EXPECT_THAT(Parse(referenced, &words).message(),
                 HasSubstr("list.kvtml line 7: not well-formed XML: Invalid character reference"));
+    std::string latin1 = xml;
+    latin1.replace(latin1.find("XY"), 2, "\xF6");
+    EXPECT_THAT(Parse(latin1, &words).message(),
+                HasSubstr("list.kvtml line 7: not valid UTF-8, the encoding the file declares"));
+    latin1.erase(0, latin1.find('\n') + 1);  // no declaration: UTF-8 by default
+    EXPECT_THAT(Parse(latin1, &words).message(),
+                HasSubstr("list.kvtml line 6: not valid UTF-8, the encoding the file has by "
+                          "default"));
 }
 
 TEST(WordListKvtmlTest, RejectsFilesThatAreNotKvtml2WithAReason) {
