@@ -5,7 +5,7 @@
 set(LINTORA_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS lintora lintora-cli RUNTIME DESTINATION bin)
-install(TARGETS lintora-cli-lists lintora-cli-review lintora-cli-media LIBRARY DESTINATION ${LINTORA_PLUGIN_DIR})
+install(TARGETS lintora-cli-lists lintora-cli-review lintora-cli-media lintora-cli-practice LIBRARY DESTINATION ${LINTORA_PLUGIN_DIR})
 # The bundled banks, with the empty folder for the learner's own.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/${LINTORA_DATA_DIR}/word DESTINATION ${LINTORA_DATA_DIR}
         FILES_MATCHING PATTERN "*.wrd")

@@ -10,7 +10,7 @@ namespace lintora::cli {
 // The plug-ins of lintora-cli, in the order they are tried for a command the tool does not
 // have itself: the lighter first.
 inline constexpr const char* kPlugins[] = {"lintora-cli-lists.so", "lintora-cli-review.so",
-                                           "lintora-cli-media.so"};
+                                           "lintora-cli-media.so", "lintora-cli-practice.so"};
 
 // The name of a plug-in's entry point: a C function that returns the plug-in's commands.
 inline constexpr char kPluginEntryPoint[] = "LintoraCliCommands";

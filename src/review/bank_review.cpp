@@ -94,7 +94,7 @@ bool MarkedNew(const std::string& path, int32_t serial) {
 }  // namespace
 
 Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
-                 int64_t at, CardState* after) {
+                 int64_t at, CardState* after, std::string_view mode) {
     if (!Holds(bank, serial)) {
         return Status::NotFound(bank.path + ": no word with serial " + std::to_string(serial));
     }
@@ -114,7 +114,7 @@ Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Gra
             if (!was_marked) wordbank::SetNewWordFlagOfSerial(bank.path, serial, "0");
         };
     }
-    return store.Grade(bank.bank, serial, grade, at, after, mark);
+    return store.Grade(bank.bank, serial, grade, at, after, mark, mode);
 }
 
 Status NextReviewDay(ReviewStore& store, const BankReview& bank, std::optional<int64_t>* day) {

@@ -45,9 +45,9 @@ Status TodaysReview(ReviewStore& store, const BankReview& bank,
 // Records a grade.  A word graded "again" is also marked as a new word in the bank, so the
 // new-word filter shows it; no grade ever clears a mark.  The grade and its mark happen
 // together or not at all: on a bank that cannot be written nothing is stored, and the error
-// says why.
+// says why.  The grade is logged with `mode`.
 Status GradeWord(ReviewStore& store, const BankReview& bank, int32_t serial, Grade grade,
-                 int64_t at, CardState* after);
+                 int64_t at, CardState* after, std::string_view mode = kReviewGradeMode);
 
 // The day the bank's next review falls on: the earliest due day of the words still in it.
 Status NextReviewDay(ReviewStore& store, const BankReview& bank, std::optional<int64_t>* day);

@@ -132,8 +132,9 @@ Status ReviewStore::FindBankInTransaction(const BankIdentity& identity, int64_t*
                                      " FROM cards WHERE bank = ?");
             cards.Bind(1, id).Bind(2, *at_path);
             LINTORA_RETURN_IF_ERROR(step(cards, "cannot copy a bank's history"));
-            Statement log(db_, "INSERT INTO grades(bank, serial, grade, at) "
-                               "SELECT ?, serial, grade, at FROM grades WHERE bank = ? ORDER BY id");
+            Statement log(db_, "INSERT INTO grades(bank, serial, grade, at, mode) "
+                               "SELECT ?, serial, grade, at, mode FROM grades WHERE bank = ? "
+                               "ORDER BY id");
             log.Bind(1, id).Bind(2, *at_path);
             LINTORA_RETURN_IF_ERROR(step(log, "cannot copy a bank's history"));
         }
@@ -209,7 +210,7 @@ Status ReviewStore::Preview(int64_t bank, int32_t serial, int64_t at,
 }
 
 Status ReviewStore::GradeInTransaction(int64_t bank, int32_t serial, review::Grade grade,
-                                       int64_t at, CardState* after) {
+                                       int64_t at, CardState* after, std::string_view mode) {
     std::optional<CardState> before;
     std::array<Schedule, 4> plans;
     LINTORA_RETURN_IF_ERROR(Plan(bank, serial, at, &before, &plans));
@@ -241,17 +242,22 @@ Status ReviewStore::GradeInTransaction(int64_t bank, int32_t serial, review::Gra
         .Bind(9, int64_t{card.reviews})
         .Bind(10, int64_t{card.lapses});
     if (upsert.Step() != SQLITE_DONE) return Error("cannot store a word's review state");
-    Statement log(db_, "INSERT INTO grades(bank, serial, grade, at) VALUES(?, ?, ?, ?)");
-    log.Bind(1, bank).Bind(2, int64_t{serial}).Bind(3, int64_t{static_cast<int>(grade)}).Bind(4, at);
+    Statement log(db_, "INSERT INTO grades(bank, serial, grade, at, mode) VALUES(?, ?, ?, ?, ?)");
+    log.Bind(1, bank)
+        .Bind(2, int64_t{serial})
+        .Bind(3, int64_t{static_cast<int>(grade)})
+        .Bind(4, at)
+        .Bind(5, mode);
     if (log.Step() != SQLITE_DONE) return Error("cannot log a grade");
     if (after) *after = card;
     return Status::Ok();
 }
 
 Status ReviewStore::Grade(int64_t bank, int32_t serial, review::Grade grade, int64_t at,
-                          CardState* after, const AlongsideGrade& alongside) {
+                          CardState* after, const AlongsideGrade& alongside,
+                          std::string_view mode) {
     LINTORA_RETURN_IF_ERROR(Exec("BEGIN IMMEDIATE"));
-    Status s = GradeInTransaction(bank, serial, grade, at, after);
+    Status s = GradeInTransaction(bank, serial, grade, at, after, mode);
     if (s.ok() && alongside.apply) s = alongside.apply();
     if (!s.ok()) {
         Exec("ROLLBACK");
@@ -312,13 +318,13 @@ Status ReviewStore::CountFirstReviewsSince(int64_t bank, int64_t since, int32_t*
 
 Status ReviewStore::GradeLog(int64_t bank, int32_t serial, std::vector<GradeEntry>* log) {
     log->clear();
-    Statement s(db_, "SELECT serial, grade, at FROM grades WHERE bank = ? AND serial = ? "
+    Statement s(db_, "SELECT serial, grade, at, mode FROM grades WHERE bank = ? AND serial = ? "
                      "ORDER BY id");
     s.Bind(1, bank).Bind(2, int64_t{serial});
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
         log->push_back({static_cast<int32_t>(s.Int(0)), static_cast<review::Grade>(s.Int(1)),
-                        s.Int(2)});
+                        s.Int(2), s.Text(3)});
     }
     return rc == SQLITE_DONE ? Status::Ok() : Error("cannot read the grade log");
 }

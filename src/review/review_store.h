@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/status.h"
@@ -36,11 +37,15 @@ struct DueCard {
     int64_t due_day = 0;
 };
 
+// What asked for a grade: 今日复习 itself, or a practice drill by its name.
+inline constexpr std::string_view kReviewGradeMode = "review";
+
 // One entry of the grade log.
 struct GradeEntry {
     int32_t serial = 0;
     Grade grade = Grade::kGood;
     int64_t at = 0;
+    std::string mode{kReviewGradeMode};
 };
 
 // How a bank is recognised: its words' fingerprint and the path it is opened from.
@@ -81,9 +86,11 @@ public:
     // takes a copy of the history along and the others keep theirs.
     Status FindBank(const BankIdentity& identity, int64_t* bank);
 
-    // Schedules and records one grade of a word at moment `at`; *after gets the new state.
+    // Schedules and records one grade of a word at moment `at`, logged with `mode`; *after
+    // gets the new state.
     Status Grade(int64_t bank, int32_t serial, review::Grade grade, int64_t at,
-                 CardState* after = nullptr, const AlongsideGrade& alongside = {});
+                 CardState* after = nullptr, const AlongsideGrade& alongside = {},
+                 std::string_view mode = kReviewGradeMode);
     // The interval each grade would give the word at `at`, without storing anything; strictly
     // rising from "again" to "easy".
     Status Preview(int64_t bank, int32_t serial, int64_t at, std::array<int32_t, 4>* days);
@@ -113,7 +120,7 @@ private:
     Status Plan(int64_t bank, int32_t serial, int64_t at, std::optional<CardState>* before,
                 std::array<Schedule, 4>* plans);
     Status GradeInTransaction(int64_t bank, int32_t serial, review::Grade grade, int64_t at,
-                              CardState* after);
+                              CardState* after, std::string_view mode);
 
     sqlite3* db_;
     std::string path_;

@@ -8,7 +8,7 @@
 namespace lintora::review {
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // The columns of the two tables version 2 changed, for the new store and for the upgrade.
 constexpr const char* kBankPathsColumns = R"sql((
@@ -39,9 +39,10 @@ CREATE TABLE grades(
   bank INTEGER NOT NULL REFERENCES banks(id),
   serial INTEGER NOT NULL,
   grade INTEGER NOT NULL CHECK(grade BETWEEN 1 AND 4),
-  at INTEGER NOT NULL);
+  at INTEGER NOT NULL,
+  mode TEXT NOT NULL DEFAULT 'review');
 CREATE INDEX grades_by_card ON grades(bank, serial, id);
-PRAGMA user_version=2;
+PRAGMA user_version=3;
 )sql";
 }
 
@@ -75,6 +76,12 @@ PRAGMA user_version=2;
 )sql";
 }
 
+// From version 2: each grade says what asked for it; every earlier one came from 今日复习.
+constexpr const char* kUpgradeFromVersion2 = R"sql(
+ALTER TABLE grades ADD COLUMN mode TEXT NOT NULL DEFAULT 'review';
+PRAGMA user_version=3;
+)sql";
+
 void LocalDayFunction(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_int64(context, LocalDayNumber(sqlite3_value_int64(values[0])));
 }
@@ -102,17 +109,19 @@ Status ReadVersion(sqlite3* db, const std::string& path, int* version) {
 
 Status Upgrade(sqlite3* db, const std::string& path, int version) {
     if (version == 0) return Exec(db, path, NewSchema().c_str(), "cannot create the tables");
-    if (sqlite3_create_function_v2(db, "lintora_local_day", 1, SQLITE_UTF8, nullptr,
-                                   LocalDayFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Failure(db, path, "cannot upgrade the review store");
+    if (version == 1) {
+        if (sqlite3_create_function_v2(db, "lintora_local_day", 1, SQLITE_UTF8, nullptr,
+                                       LocalDayFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return Failure(db, path, "cannot upgrade the review store");
+        }
+        LINTORA_RETURN_IF_ERROR(
+            Exec(db, path, UpgradeFromVersion1().c_str(), "cannot upgrade the review store"));
+        Statement dangling(db, "PRAGMA foreign_key_check");
+        if (dangling.Step() != SQLITE_DONE) {
+            return Status::Corruption(path + ": the review store refers to banks it does not hold");
+        }
     }
-    LINTORA_RETURN_IF_ERROR(
-        Exec(db, path, UpgradeFromVersion1().c_str(), "cannot upgrade the review store"));
-    Statement dangling(db, "PRAGMA foreign_key_check");
-    if (dangling.Step() != SQLITE_DONE) {
-        return Status::Corruption(path + ": the review store refers to banks it does not hold");
-    }
-    return Status::Ok();
+    return Exec(db, path, kUpgradeFromVersion2, "cannot upgrade the review store");
 }
 
 }  // namespace

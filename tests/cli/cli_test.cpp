@@ -633,5 +633,78 @@ TEST_F(ReviewCliTest, RecordDueRendersExactlyTodaysWords) {
     EXPECT_FALSE(fs::exists(dir_ / "none.mp3"));
 }
 
+// A drill through a pipe: prompts and verdicts on stdout, each answer graded into the store
+// with the schedule `review … grade` gives for the same grade at the same moment.
+TEST_F(ReviewCliTest, APracticeSessionScriptedThroughAPipe) {
+    const std::string at = " --at 2026-01-01T08:00:00Z";
+    // apple right; bag with two letters swapped (a short word: wrong); cat after hearing it
+    // again (an empty line): hard.
+    const CliResult r = Run("{ printf 'Apple \\nbga\\n\\ncat\\n' | env timeout 60 " +
+                            Quote(LINTORA_CLI) + " practice " + bank_ +
+                            " --mode dictation --silent --seed 3" + at + "; }");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[1/3] dictation: type the word you hear"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("right -> apple [ˈæpl] n. 苹果\tgood\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("wrong: b[ga] -> bag n. 包, 袋\tagain\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("right -> cat [kæt] n. 猫\thard\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("right 1, slips 1, wrong 1; look again: bag cat\n"), std::string::npos)
+        << r.out;
+    // The same grades through `review grade`, in a store of their own.
+    setenv("XDG_DATA_HOME", Path("other").c_str(), 1);
+    for (const char* grade : {"1 good", "2 again", "3 hard"}) {
+        const CliResult line = Cli("review " + bank_ + " grade " + grade + at);
+        ASSERT_EQ(line.status, 0) << line.err;
+        EXPECT_NE(r.out.find(line.out), std::string::npos) << grade << ": " << line.out << r.out;
+    }
+    setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+    EXPECT_EQ(Cli("show --new-only " + bank_).out, "2\tbag\t\tn. 包, 袋\t1\n");
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-02T09:00:00Z").out, "2\tbag\n3\tcat\n");
+}
+
+TEST_F(ReviewCliTest, TheSameSeedAsksTheSameChoices) {
+    std::string first;
+    for (const char* folder : {"one", "two"}) {
+        setenv("XDG_DATA_HOME", Path(folder).c_str(), 1);
+        const CliResult r = Run("{ printf '1\\n7\\n2\\n' | env timeout 60 " + Quote(LINTORA_CLI) +
+                                " practice " + bank_ +
+                                " --mode choice --silent --seed 99 --count 2"
+                                " --at 2026-01-01T08:00:00Z; }");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("answer with a number from 1 to 3"), std::string::npos) << r.out;
+        if (first.empty()) first = r.out;
+        EXPECT_EQ(r.out, first);
+    }
+    EXPECT_NE(first.find("[2/2] choice: bag\n"), std::string::npos) << first;
+    const char* bad[] = {"--mode typing", "--mode choice --count 0", "--mode choice --seed x", ""};
+    for (const char* args : bad) {
+        const CliResult r = Cli("practice " + bank_ + " --silent " + args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+}
+
+TEST_F(CliTest, DictationWritesTheRecordingTheNumbersAndTheSheet) {
+    Write("words.csv", kWords);
+    const std::string bank = Quote(Path("b.wrd"));
+    ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank).status, 0);
+    const CliResult r = Cli("dictation " + bank + " --from 2 -o " + Quote(Path("lesson")) +
+                            " --repeat 1 --gap 0.5 --lrc-encoding utf-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("wrote " + Path("lesson") + ".mp3 (2 words"), 0u) << r.out;
+    const std::string lrc = ReadAll(dir_ / "lesson.lrc");
+    EXPECT_TRUE(lrc.find("]第 2 个\r\n") != std::string::npos ||
+                lrc.find("]Number 2\r\n") != std::string::npos)
+        << lrc;
+    EXPECT_EQ(lrc.find("bag"), std::string::npos) << lrc;
+    EXPECT_EQ(lrc.find("cat"), std::string::npos) << lrc;
+    const CliResult key = Run("pdftotext " + Quote(Path("lesson.pdf")) + " -");
+    ASSERT_EQ(key.status, 0) << key.err;
+    EXPECT_NE(key.out.find("cat"), std::string::npos) << key.out;
+    EXPECT_NE(key.out.find("n. 包, 袋"), std::string::npos) << key.out;
+    EXPECT_EQ(Cli("dictation " + bank + " -o " + Quote(Path("x")) + " --repeat 9").status, 1);
+    EXPECT_EQ(Cli("dictation " + bank + " --from 3 --to 2 -o " + Quote(Path("x"))).status, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "x.mp3"));
+}
+
 }  // namespace
 }  // namespace lintora

@@ -52,6 +52,7 @@ namespace lintora::app {
 
 class ClickLabel;
 class ReviewDialog;
+class PracticeDialog;
 
 // The main window: bank tree, display panel, range and speed controls, slider, recording
 // buttons, help link, menus and toolbar.  It owns the shared study state and is the widget
@@ -112,6 +113,12 @@ class Form1 : public QMainWindow,
     ReviewDialog* review_dialog() const;
     // The moment reviews are graded at; tests set their own.
     void SetReviewClockForTesting(std::function<int64_t()> clock) { review_clock_ = std::move(clock); }
+    // form1_practice.cpp
+    void OpenPractice();    // "练习"
+    void DictationFiles();  // "听写 MP3 与答题纸…"
+    PracticeDialog* practice_dialog() const;
+    // The seed of the choice questions; tests fix it.
+    void SetPracticeSeedForTesting(uint64_t seed) { practice_seed_ = seed; }
 
     // form1_exports.cpp
     void MakeWordCards();  // "制作单词卡片"
@@ -184,6 +191,8 @@ class Form1 : public QMainWindow,
     QAction* MenuKvtml() const { return menu_kvtml_; }
     QAction* MenuReview() const { return menu_review_; }
     QAction* MenuReviewMp3() const { return menu_review_mp3_; }
+    QAction* MenuPractice() const { return menu_practice_; }
+    QAction* MenuDictation() const { return menu_dictation_; }
     cards::Form2* form2() const;  // the open card dialog, if any
     const sound::SoundRecorder& recorder() const { return recorder_; }
     recording::RecordingPass& pass() { return *pass_; }
@@ -261,6 +270,10 @@ class Form1 : public QMainWindow,
     std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& folder,
                                            std::string* chosen_filter = nullptr);
     std::string BankName() const;
+    // Every word of the selection, in its order.
+    std::vector<wordbank::Word> SelectionWords();
+    // A word graded 忘记 in `bank`: the new-word box shows it when the window shows that word.
+    void ShowForgottenMark(const review::BankReview& bank, const wordbank::Word& word);
 
     AppPaths paths_;
     speech::SpeechEngine& speech_;
@@ -322,6 +335,8 @@ class Form1 : public QMainWindow,
     QAction* menu_kvtml_ = nullptr;
     QAction* menu_review_ = nullptr;
     QAction* menu_review_mp3_ = nullptr;
+    QAction* menu_practice_ = nullptr;
+    QAction* menu_dictation_ = nullptr;
     QTimer timer1_;
     QTimer timer2_;
     QTimer timer3_;
@@ -333,6 +348,8 @@ class Form1 : public QMainWindow,
     std::unique_ptr<review::ReviewStore> review_store_;
     std::function<int64_t()> review_clock_;
     QPointer<ReviewDialog> review_dialog_;
+    QPointer<PracticeDialog> practice_dialog_;
+    std::optional<uint64_t> practice_seed_;
 };
 
 }  // namespace lintora::app

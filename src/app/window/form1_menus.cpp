@@ -51,6 +51,13 @@ void Form1::BuildMenus() {
     connect(menu_review_, &QAction::triggered, this, &Form1::OpenReview);
     menu_review_mp3_ = file->addAction("今日复习 MP3");
     connect(menu_review_mp3_, &QAction::triggered, this, &Form1::ReviewMp3);
+    // Drills that ask the learner, graded into the same review; Ctrl+T was already the word
+    // list's.
+    menu_practice_ = file->addAction("练习");
+    menu_practice_->setShortcut(QKeySequence("Ctrl+L"));
+    connect(menu_practice_, &QAction::triggered, this, &Form1::OpenPractice);
+    menu_dictation_ = file->addAction("听写 MP3 与答题纸…");
+    connect(menu_dictation_, &QAction::triggered, this, &Form1::DictationFiles);
     file->addSeparator();
     // A word list of the learner's own, made into a bank of the folder "新增词库".
     QAction* import = file->addAction("导入词表…");

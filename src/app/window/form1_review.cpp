@@ -62,25 +62,8 @@ void Form1::OpenReview() {
     auto clock = [this] { return review_clock_ ? review_clock_() : NowSeconds(); };
     auto session = std::make_unique<review::ReviewSession>(*review_store_, std::move(bank),
                                                            std::move(due), clock);
-    // A forgotten word is marked in the bank the review was opened on.  The dialog is
-    // modeless, so the window may show another bank by now: its box shows the mark only when
-    // it shows that same word of that same bank.  The mark is stored already, so the box
-    // changes without writing again.
     auto forgotten = [this](const review::BankReview& bank, const wordbank::Word& word) {
-        std::error_code error;
-        if (state_.mBankFile.empty() ||
-            !std::filesystem::equivalent(state_.mBankFile, bank.path, error)) {
-            return;
-        }
-        wordbank::WordSet& set = state_.gWordSet;
-        std::string serial, text;
-        if (set.IsOpen() && !set.Bof() && !set.Eof() &&
-            set.Field(wordbank::kFieldSerial, &serial).ok() &&
-            set.Field(wordbank::kFieldWord, &text).ok() && serial == std::to_string(word.serial) &&
-            text == word.word) {
-            const QSignalBlocker quiet(check2_);
-            check2_->setChecked(true);
-        }
+        ShowForgottenMark(bank, word);
     };
     review_dialog_ = new ReviewDialog(std::move(session), speech_, forgotten, this);
     review_dialog_->setAttribute(Qt::WA_DeleteOnClose);
@@ -88,6 +71,27 @@ void Form1::OpenReview() {
 }
 
 ReviewDialog* Form1::review_dialog() const { return review_dialog_.data(); }
+
+void Form1::ShowForgottenMark(const review::BankReview& bank, const wordbank::Word& word) {
+    // The word was marked in the bank its review or drill was opened on.  Those dialogs are
+    // modeless, so the window may show another bank by now: its box shows the mark only when
+    // it shows that same word of that same bank.  The mark is stored already, so the box
+    // changes without writing again.
+    std::error_code error;
+    if (state_.mBankFile.empty() ||
+        !std::filesystem::equivalent(state_.mBankFile, bank.path, error)) {
+        return;
+    }
+    wordbank::WordSet& set = state_.gWordSet;
+    std::string serial, text;
+    if (set.IsOpen() && !set.Bof() && !set.Eof() &&
+        set.Field(wordbank::kFieldSerial, &serial).ok() &&
+        set.Field(wordbank::kFieldWord, &text).ok() && serial == std::to_string(word.serial) &&
+        text == word.word) {
+        const QSignalBlocker quiet(check2_);
+        check2_->setChecked(true);
+    }
+}
 
 void Form1::ReviewMp3() {
     review::BankReview bank;
