@@ -67,6 +67,19 @@ const QStringList& CardFontFamilies() {
     return families;
 }
 
+QList<QRawFont> CardRawFonts() {
+    QList<QRawFont> fonts;
+    for (const QString& family : CardFontFamilies()) {
+        for (const bool bold : {false, true}) {
+            QFont font(family);
+            font.setBold(bold);
+            const QRawFont raw = QRawFont::fromFont(font);
+            if (raw.isValid()) fonts.push_back(raw);
+        }
+    }
+    return fonts;
+}
+
 CardFacePainter::CardFacePainter(QPainter* painter, double units_per_point,
                                  double card_height_points)
     : painter_(painter),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@ namespace lintora::cards {
 // The font families of printed cards, in the order a character looks for its glyph: Latin,
 // digits and IPA first, then Chinese.
 const QStringList& CardFontFamilies();
+// Those families, regular and bold, as a PDF's text maps look its codes up.
+QList<QRawFont> CardRawFonts();
 
 // Draws the faces of printed cards with vector text.  Sizes are given in points and drawn at
 // `units_per_point` painter units per point.  Text never leaves the rectangle it is given: a

@@ -68,20 +68,6 @@ QString DrawnText(const std::vector<CardText>& cards) {
     return drawn;
 }
 
-// The fonts the document's text is set in, as the text maps' codes are looked up.
-QList<QRawFont> DocumentFonts() {
-    QList<QRawFont> fonts;
-    for (const QString& family : CardFontFamilies()) {
-        for (const bool bold : {false, true}) {
-            QFont font(family);
-            font.setBold(bold);
-            const QRawFont raw = QRawFont::fromFont(font);
-            if (raw.isValid()) fonts.push_back(raw);
-        }
-    }
-    return fonts;
-}
-
 }  // namespace
 
 Status RenderCardPdf(const std::vector<CardText>& cards, const PrintOptions& options,
@@ -133,7 +119,7 @@ Status RenderCardPdf(const std::vector<CardText>& cards, const PrintOptions& opt
         }
     }
     if (!painter.end()) return Status::IOError("the PDF could not be finished");
-    MendTextMaps(pdf, DrawnTextResolver(DrawnText(cards), DocumentFonts()));
+    MendTextMaps(pdf, DrawnTextResolver(DrawnText(cards), CardRawFonts()));
     return Status::Ok();
 }
 

@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRawFont>
 #include <algorithm>
 
 #include "cards/card_face.h"
@@ -35,19 +34,6 @@ QFont SheetFont(double points, bool bold = false) {
 
 QRectF Device(double x, double y, double w, double h) {
     return QRectF(x * kUnit, y * kUnit, w * kUnit, h * kUnit);
-}
-
-QList<QRawFont> SheetFonts() {
-    QList<QRawFont> fonts;
-    for (const QString& family : cards::CardFontFamilies()) {
-        for (const bool bold : {false, true}) {
-            QFont font(family);
-            font.setBold(bold);
-            const QRawFont raw = QRawFont::fromFont(font);
-            if (raw.isValid()) fonts.push_back(raw);
-        }
-    }
-    return fonts;
 }
 
 class SheetPainter {
@@ -170,7 +156,7 @@ Status RenderDictationSheet(const DictationSheet& sheet, QByteArray* pdf) {
         }
     }
     if (!painter.end()) return Status::IOError("the PDF could not be finished");
-    cards::MendTextMaps(pdf, cards::DrawnTextResolver(page.drawn(), SheetFonts()));
+    cards::MendTextMaps(pdf, cards::DrawnTextResolver(page.drawn(), cards::CardRawFonts()));
     return Status::Ok();
 }
 

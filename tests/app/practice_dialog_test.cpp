@@ -68,14 +68,7 @@ class PracticeWiringTest : public WiredWindowTest {
     }
     static void Enter() { Key(Qt::Key_Return); }
 
-    std::string Flag(int32_t serial) {
-        wordbank::WordSet set;
-        EXPECT_TRUE(
-            set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(bank_)).ok());
-        std::string flag;
-        EXPECT_TRUE(set.Field(wordbank::kFieldFlag, &flag).ok());
-        return flag;
-    }
+    std::string Flag(int32_t serial) { return review::testing::StoredFlag(bank_, serial); }
 
     std::vector<review::GradeEntry> Log(int32_t serial) {
         std::unique_ptr<review::ReviewStore> store;

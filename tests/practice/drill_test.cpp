@@ -54,15 +54,7 @@ class DrillTest : public review::testing::ScratchFolderTest {
         ASSERT_TRUE(review::OpenBankReview(*store_, bank_path_, &bank_).ok());
     }
 
-    std::string Flag(int32_t serial) {
-        wordbank::WordSet set;
-        EXPECT_TRUE(set.Open(wordbank::RangeQuery(serial, serial),
-                             wordbank::ConnectionString(bank_path_))
-                        .ok());
-        std::string flag;
-        EXPECT_TRUE(set.Field(wordbank::kFieldFlag, &flag).ok());
-        return flag;
-    }
+    std::string Flag(int32_t serial) { return review::testing::StoredFlag(bank_path_, serial); }
 
     std::string bank_path_;
     std::vector<wordbank::Word> words_;

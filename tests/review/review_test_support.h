@@ -10,6 +10,8 @@
 #include <string>
 
 #include "common/calendar_time.h"
+#include "wordbank/word_bank_file.h"
+#include "wordbank/word_set.h"
 
 namespace lintora::review::testing {
 
@@ -25,6 +27,16 @@ inline int64_t At(const char* iso) {
 inline void PinTimeZoneToUtc() {
     setenv("TZ", "UTC", 1);
     tzset();
+}
+
+// The new-word flag of a word as the bank file holds it.
+inline std::string StoredFlag(const std::string& bank, int32_t serial) {
+    wordbank::WordSet set;
+    EXPECT_TRUE(
+        set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(bank)).ok());
+    std::string flag;
+    EXPECT_TRUE(set.Field(wordbank::kFieldFlag, &flag).ok());
+    return flag;
 }
 
 // A scratch folder of the test's own, removed afterwards.
