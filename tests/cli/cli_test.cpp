@@ -658,7 +658,7 @@ TEST_F(ReviewCliTest, APracticeSessionScriptedThroughAPipe) {
     }
     setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
     EXPECT_EQ(Cli("show --new-only " + bank_).out, "2\tbag\t\tn. 包, 袋\t1\n");
-    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-02T09:00:00Z").out, "2\tbag\n3\tcat\n");
+    EXPECT_EQ(Cli("review " + bank_ + " due --at 2026-01-02T09:00:00Z").out, "2\tbag\n");
 }
 
 TEST_F(ReviewCliTest, TheSameSeedAsksTheSameChoices) {

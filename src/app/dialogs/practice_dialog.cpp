@@ -191,7 +191,7 @@ void PracticeDialog::ShowQuestion(const practice::DrillQuestion& q, int32_t numb
     switch (mode) {
         case DrillMode::kDictation:
             // A click on the prompt says the word again.
-            prompt_->setText("<a href=\"again\" style=\"text-decoration:none\">🔊 听写：请写出听到的单词</a>");
+            prompt_->setText("<a href=\"again\" style=\"text-decoration:none\">听写：请写出听到的单词（点此再听）</a>");
             break;
         case DrillMode::kSpelling:
             prompt_->setText(Text(q.word.definition).toHtmlEscaped());
