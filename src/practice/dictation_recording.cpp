@@ -13,6 +13,11 @@
 namespace lintora::practice {
 namespace {
 
+// A dictation is mostly the silence left for writing, and a hundred words make a quarter of an
+// hour: LAME's quality 7 encodes it several times faster than the recordings' "-h", with the
+// same bit rate and no audible difference on speech.
+constexpr recording::Mp3Settings kDictationMp3{7, 64};
+
 size_t FrameAt(int64_t ms) {
     return static_cast<size_t>(ms * speech::kSpeechSampleRate / 1000);
 }
@@ -58,7 +63,7 @@ Status RenderDictation(const std::vector<DictationWord>& words, const DictationP
     recording::SynthesisQueue queue(std::move(jobs),
                                     std::clamp(std::thread::hardware_concurrency(), 1U, 3U));
     recording::Mp3Encoder encoder;
-    LINTORA_RETURN_IF_ERROR(encoder.Start(speech::kSpeechSampleRate, 1));
+    LINTORA_RETURN_IF_ERROR(encoder.Start(speech::kSpeechSampleRate, 1, kDictationMp3));
     sound::SpeechTrack track;
     size_t encoded = 0;
     recording::LrcText lrc;
