@@ -45,12 +45,7 @@ class ReviewWiringTest : public WiredWindowTest {
 
     std::string Flag(int32_t serial) { return Flag(bank_, serial); }
     static std::string Flag(const std::string& bank, int32_t serial) {
-        wordbank::WordSet set;
-        EXPECT_TRUE(
-            set.Open(wordbank::RangeQuery(serial, serial), wordbank::ConnectionString(bank)).ok());
-        std::string flag;
-        EXPECT_TRUE(set.Field(wordbank::kFieldFlag, &flag).ok());
-        return flag;
+        return review::testing::StoredFlag(bank, serial);
     }
 
     // A left click on a tree node, as the mouse gives it to the tree.

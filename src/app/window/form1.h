@@ -345,6 +345,10 @@ class Form1 : public QMainWindow,
     QPointer<cards::Form2> form2_;
     // form1_review.cpp: the store opens on the first review; the dialog borrows it.
     Status TodaysReviewWords(review::BankReview* bank, std::vector<review::DueWord>* due);
+    // Today's words for a dialog that asks them: refused (with a message starting `cannot`)
+    // during a recording or without them; the study loop is stopped.
+    bool StartTodaysWords(const std::string& cannot, review::BankReview* bank,
+                          std::vector<review::DueWord>* due);
     std::unique_ptr<review::ReviewStore> review_store_;
     std::function<int64_t()> review_clock_;
     QPointer<ReviewDialog> review_dialog_;

@@ -10,9 +10,7 @@
 #include "common/error_text.h"
 #include "common/file_attributes.h"
 #include "practice/dictation_files.h"
-#include "player/study_player.h"
 #include "practice/review_recorder.h"
-#include "recording/recording_pass.h"
 #include "recording/save_recording.h"
 
 namespace lintora::app {
@@ -46,18 +44,9 @@ void Form1::OpenPractice() {
         practice_dialog_->activateWindow();
         return;
     }
-    if (pass_ && pass_->recording()) {
-        ShowMessage("正在录制 MP3，请先停止录制。");
-        return;
-    }
     review::BankReview bank;
     std::vector<review::DueWord> due;
-    if (const Status s = TodaysReviewWords(&bank, &due); !s.ok()) {
-        ShowMessage("无法开始练习：" + s.message());
-        return;
-    }
-    // The dialog speaks its own words; the study loop would talk over them.
-    if (tool_[player::kButtonStop]->isEnabled()) Toolbar1_ButtonClick(player::kButtonStop);
+    if (!StartTodaysWords("无法开始练习：", &bank, &due)) return;
     PracticeDialog::Words words;
     for (const auto& d : due) words.today.push_back(d.word);
     words.range = SelectionWords();  // the range was applied with today's words

@@ -47,18 +47,9 @@ void Form1::OpenReview() {
         review_dialog_->activateWindow();
         return;
     }
-    if (pass_ && pass_->recording()) {
-        ShowMessage("正在录制 MP3，请先停止录制。");
-        return;
-    }
     review::BankReview bank;
     std::vector<review::DueWord> due;
-    if (const Status s = TodaysReviewWords(&bank, &due); !s.ok()) {
-        ShowMessage("无法开始复习：" + s.message());
-        return;
-    }
-    // The dialog speaks its own words; the study loop would talk over them.
-    if (tool_[player::kButtonStop]->isEnabled()) Toolbar1_ButtonClick(player::kButtonStop);
+    if (!StartTodaysWords("无法开始复习：", &bank, &due)) return;
     auto clock = [this] { return review_clock_ ? review_clock_() : NowSeconds(); };
     auto session = std::make_unique<review::ReviewSession>(*review_store_, std::move(bank),
                                                            std::move(due), clock);
@@ -71,6 +62,21 @@ void Form1::OpenReview() {
 }
 
 ReviewDialog* Form1::review_dialog() const { return review_dialog_.data(); }
+
+bool Form1::StartTodaysWords(const std::string& cannot, review::BankReview* bank,
+                             std::vector<review::DueWord>* due) {
+    if (pass_ && pass_->recording()) {
+        ShowMessage("正在录制 MP3，请先停止录制。");
+        return false;
+    }
+    if (const Status s = TodaysReviewWords(bank, due); !s.ok()) {
+        ShowMessage(cannot + s.message());
+        return false;
+    }
+    // The dialogs speak their own words; the study loop would talk over them.
+    if (tool_[player::kButtonStop]->isEnabled()) Toolbar1_ButtonClick(player::kButtonStop);
+    return true;
+}
 
 void Form1::ShowForgottenMark(const review::BankReview& bank, const wordbank::Word& word) {
     // The word was marked in the bank its review or drill was opened on.  Those dialogs are
