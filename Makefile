@@ -9,11 +9,12 @@ DESTDIR ?=
 # Debian packages, in two lists:
 # RUN_PACKAGES: what building and running the two programs needs (`make run`, `make install`).
 #   Compiler, Qt 6 (with its translations and Wayland back end), speech (espeak-ng, Flite
-#   voices, soxr resampling), sound (PulseAudio client), MP3 and its tags, JPEG, SQLite, fonts.
+#   voices, soxr resampling), sound (PulseAudio client), MP3 and its tags, JPEG, SQLite, fonts,
+#   zip and zstd (Anki packages).
 RUN_PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n \
 	libespeak-ng-dev espeak-ng-data flite1-dev libsoxr-dev libmp3lame-dev libtag1-dev \
-	libturbojpeg0-dev libpulse-dev libsqlite3-dev \
+	libturbojpeg0-dev libpulse-dev libsqlite3-dev libzip-dev libzstd-dev \
 	fonts-noto-cjk fonts-dejavu-core
 # TEST_PACKAGES: needed only by `make test` and `make bench`: GoogleTest, Benchmark and the
 #   independent tools the tests compare against or check with.  Test-only packages go here.
@@ -22,6 +23,9 @@ TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
 	desktop-file-utils appstream file man-db
 # KDE's own vocabulary lists, and a second XML reader (Python's), for the KVTML import and export.
 TEST_PACKAGES += kdeedu-kvtml-data python3
+# Anki packages are read back with Python's zipfile and sqlite3; the newest collection form is
+# made with the zstd tool.
+TEST_PACKAGES += zstd
 # PACKAGE_PACKAGES: what `make package` needs besides RUN_PACKAGES (dependency computation).
 PACKAGE_PACKAGES := dpkg-dev file
 

@@ -36,6 +36,11 @@ public:
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return prepared() ? sqlite3_step(stmt_) : rc_; }
+    // Ready to run again, with fresh bindings.
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
 
     int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
     bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }

@@ -22,6 +22,7 @@
 #include "review/review_store.h"
 #include "wordbank/study_state.h"
 #include "wordbank/study_view.h"
+#include "wordbank/word_list_rules.h"
 
 class QAction;
 class QActionGroup;
@@ -126,6 +127,8 @@ class Form1 : public QMainWindow,
     void ExportKvtml();    // "导出为 KVTML…": the whole open bank
     // form1_import.cpp
     void ImportWordList();  // "导入词表…"
+    // form1_anki.cpp
+    void ExportAnkiDeck();  // "导出为 Anki 卡组…": the whole open bank
 
     // The dialogs the window asks through, answered by tests instead of a learner.  An empty
     // function leaves the real dialog in place.
@@ -143,6 +146,10 @@ class Form1 : public QMainWindow,
         std::function<std::optional<std::string>(const std::string& question,
                                                  const std::string& suggested)>
             ask_text;
+        // One of `items` chosen, offered with the first selected; nothing when cancelled.
+        std::function<std::optional<std::string>(const std::string& question,
+                                                 const std::vector<std::string>& items)>
+            choose_item;
         // The card dialog's "浏览", opening at `start`.
         std::function<std::string(QWidget* owner, const std::string& start)> choose_folder;
     };
@@ -189,6 +196,7 @@ class Form1 : public QMainWindow,
     QAction* MenuWordList() const { return menu_word_list_; }
     QAction* MenuQuickMp3() const { return menu_quick_mp3_; }
     QAction* MenuKvtml() const { return menu_kvtml_; }
+    QAction* MenuAnki() const { return menu_anki_; }
     QAction* MenuReview() const { return menu_review_; }
     QAction* MenuReviewMp3() const { return menu_review_mp3_; }
     QAction* MenuPractice() const { return menu_practice_; }
@@ -243,6 +251,10 @@ class Form1 : public QMainWindow,
     void RefreshBankTree();
     std::optional<std::string> AskOpenFile(const std::string& filter);
     std::optional<std::string> AskText(const std::string& question, const std::string& suggested);
+    // form1_anki.cpp: the words of a package's deck, asking which deck when it has several.
+    bool ReadAnkiDeck(const std::string& package, wordbank::WordList* list);
+    std::optional<std::string> AskChoice(const std::string& question,
+                                         const std::vector<std::string>& items);
     // form1_range.cpp
     void WireRangeControls();
     // form1_display.cpp
@@ -333,6 +345,7 @@ class Form1 : public QMainWindow,
     QAction* voices_end_ = nullptr;        // the separator after them
     QAction* speak_definitions_action_ = nullptr;
     QAction* menu_kvtml_ = nullptr;
+    QAction* menu_anki_ = nullptr;
     QAction* menu_review_ = nullptr;
     QAction* menu_review_mp3_ = nullptr;
     QAction* menu_practice_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QTreeWidget>
 
+#include "anki/deck_export.h"
 #include "app/window/form1.h"
 #include "app/dialogs/prompt.h"
 #include "common/error_text.h"
@@ -65,7 +66,9 @@ void Form1::ImportWordList() {
     const std::optional<std::string> list = AskOpenFile(WordListFilter());
     if (!list) return;
     wordbank::WordList read_list;
-    if (const Status read = wordbank::ReadWordListFile(*list, {}, &read_list); !read.ok()) {
+    if (anki::IsAnkiPackageName(*list)) {
+        if (!ReadAnkiDeck(*list, &read_list)) return;
+    } else if (const Status read = wordbank::ReadWordListFile(*list, {}, &read_list); !read.ok()) {
         ShowMessage(kCannotImport + ErrorTextForLearner(read));
         return;
     }

@@ -43,8 +43,14 @@ void Form1::BuildMenus() {
     menu_kvtml_ = file->addAction("导出为 KVTML…");
     menu_kvtml_->setEnabled(false);
     connect(menu_kvtml_, &QAction::triggered, this, &Form1::ExportKvtml);
-    connect(menu_word_list_, &QAction::changed, this,
-            [this] { menu_kvtml_->setEnabled(menu_word_list_->isEnabled()); });
+    // The whole bank as an Anki deck, offered with the KVTML list.
+    menu_anki_ = file->addAction("导出为 Anki 卡组…");
+    menu_anki_->setEnabled(false);
+    connect(menu_anki_, &QAction::triggered, this, &Form1::ExportAnkiDeck);
+    connect(menu_word_list_, &QAction::changed, this, [this] {
+        menu_kvtml_->setEnabled(menu_word_list_->isEnabled());
+        menu_anki_->setEnabled(menu_word_list_->isEnabled());
+    });
     // Spaced review of the open bank: the words due today, asked or rendered as a lesson.
     menu_review_ = file->addAction("今日复习");
     menu_review_->setShortcut(QKeySequence("Ctrl+R"));
