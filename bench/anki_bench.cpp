@@ -109,7 +109,7 @@ void BM_Read10000NoteDeck(benchmark::State& state) {
     std::fwrite(package.data(), 1, package.size(), out);
     std::fclose(out);
     for (auto _ : state) {
-        lintora::anki::wordbank::WordList words;
+        lintora::wordbank::WordList words;
         lintora::anki::ReadPackageWords(file, "", &words);
         benchmark::DoNotOptimize(words);
     }

@@ -30,6 +30,7 @@ std::string WordListFilter() {
         if (!patterns.empty()) patterns += ' ';
         patterns += "*" + std::string(extension);
     }
+    patterns += " *.apkg";  // Anki decks, read through ReadAnkiDeck
     return "词表 (" + patterns + ");;所有文件 (*)";
 }
 
