@@ -12,11 +12,11 @@
 namespace lintora::anki {
 namespace {
 
-// A word's clip is short and spoken: LAME's standard quality is as good to the ear there as
-// the recordings' "-h", at less than half the time, and encoding is most of the work.
+// A word's clip is short and spoken: LAME's quality 7 sounds as the recordings' "-h" does there,
+// at a quarter of the time, and encoding is most of the work.
 recording::Mp3Settings ClipSettings() {
     recording::Mp3Settings settings;
-    settings.quality = 5;
+    settings.quality = 7;
     return settings;
 }
 
