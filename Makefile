@@ -44,7 +44,7 @@ define install-missing
 	  echo "Installing missing packages:$$missing"; \
 	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
 	  $$SUDO apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 endef
 
@@ -73,7 +73,7 @@ build-programs: deps-run
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lintora lintora-cli sample_banks
 
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) ./scripts/test.sh $(BUILD_DIR)
 
 run: build-programs
 	@./scripts/run.sh $(BUILD_DIR)

@@ -88,14 +88,18 @@ TEST_F(UnsavedRecordingTest, ExitAndANewRecordingAskBeforeThrowingATakeAway) {
         EXPECT_EQ(questions_, std::vector<std::string>{kDiscardQuestion});
         if (c.action == Action::kRecordAgain) {
             EXPECT_EQ(form->pass().recording(), c.answer);
-            if (!c.answer) EXPECT_EQ(ReadFile(ScratchWav()), take) << "the take stays saveable";
+            if (!c.answer) {
+                EXPECT_EQ(ReadFile(ScratchWav()), take) << "the take stays saveable";
+            }
         } else if (c.action == Action::kExitWhileRecording) {
             EXPECT_TRUE(form->pass().recording()) << "no goes back to the recording";
             EXPECT_TRUE(form->isVisible());
         } else {
             EXPECT_EQ(form->isVisible(), !c.answer);
             EXPECT_EQ(Exists(ScratchWav()), !c.answer);
-            if (!c.answer) EXPECT_TRUE(form->Command(3)->isEnabled());
+            if (!c.answer) {
+                EXPECT_TRUE(form->Command(3)->isEnabled());
+            }
         }
         // Leaving for good: the next window starts without this one's take.
         questions_.clear();
