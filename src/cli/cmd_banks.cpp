@@ -1,7 +1,7 @@
 // lintora-cli banks [WORD_FOLDER]: the bank tree as the window shows it, one node a line: each
 // folder, then its banks indented.  The default word folder is the one the window reads: a
-// portable copy's folder beside the program, else the learner's own.  Before the window's first
-// start has filled the learner's folder, the bundled banks it will receive are listed.
+// portable copy's folder beside the program, else the learner's own (filled at the tool's start
+// as at the window's).  When the learner's folder cannot be made, the bundled banks are listed.
 
 #include <filesystem>
 #include <iostream>

@@ -4,6 +4,8 @@
 
 #include "cli/command.h"
 #include "cli/plugins.h"
+#include "common/program_location.h"
+#include "common/word_folder.h"
 
 namespace lintora::cli {
 namespace {
@@ -21,6 +23,16 @@ void PrintUsage(std::ostream& out) {
     for (const auto& c : commands) {
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
     }
+}
+
+// The learner's own word folder receives the bundled banks as at the window's start, so that a
+// path into it works before the window has ever been started.
+void FillLearnersWordFolder() {
+    const std::string program_dir = ProgramDir();
+    const WordFolderChoice choice = ChooseWordFolder({{}, program_dir, UserDataDir()});
+    if (choice.kind != WordFolderKind::kPerUser) return;
+    const Status status = FillWordFolder(choice.path, BundledWordFolder(program_dir));
+    if (!status.ok()) std::cerr << "lintora-cli: warning: " << status.message() << '\n';
 }
 
 const Command* FindCommand(const std::vector<Command>& commands, const std::string& name) {
@@ -44,6 +56,7 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
+    FillLearnersWordFolder();
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (const Command* c = FindCommand(Commands(), name)) return c->run(args);
     // Only a command the tool does not have itself loads a plug-in.

@@ -44,8 +44,10 @@ std::string UserDataDir();
 // Copies into `word_dir` (made when missing) each bundled bank and folder of `bundled_dir` that
 // it has not copied before; the list of copied entries is kept in `word_dir`'s parent folder,
 // so that a bank the learner deleted does not come back, while an update's new banks arrive.
-// A bank that is already there is never replaced.  Does nothing when `bundled_dir` is not a
-// folder.  Fails when the word folder cannot be made or a bank cannot be copied.
+// A missing `word_dir` is filled whole, whatever the list says.  A bank that is already there
+// is never replaced, also when two programs fill one folder at once.  Does nothing when
+// `bundled_dir` is not a folder.  Fails when the word folder cannot be made or a bank cannot be
+// copied (with the system's reason); the other banks are copied all the same.
 Status FillWordFolder(const std::string& word_dir, const std::string& bundled_dir);
 
 }  // namespace lintora

@@ -1,5 +1,6 @@
 #include "app/startup/startup.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include "help/tips_marker.h"
@@ -54,6 +55,36 @@ TEST_F(StartupTest, SecondStartWithTheMarkerShowsOnlyTheMainWindow) {
     EXPECT_EQ(form->tips_dialog(), nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->T1()->topLevelItemCount(), 0);  // an empty word folder: an empty tree
+    form->ExitProgram();
+}
+
+TEST_F(StartupTest, ABundledBankThatCannotBeCopiedIsReportedAboveTheShownWindow) {
+    const QString bundled = root_.path() + "/bundled";
+    QDir().mkpath(bundled + "/基础词汇");
+    QDir().mkpath(bundled + "/考试词汇");
+    QFile(bundled + "/基础词汇/日常生活.wrd").open(QIODevice::WriteOnly);
+    QFile(bundled + "/考试词汇/四级.wrd").open(QIODevice::WriteOnly);
+    paths_.bundled_word_dir = bundled.toStdString();
+    QDir().mkpath(WordDir());
+    QFile in_the_way(WordDir() + "/基础词汇");  // a file where the bank's folder belongs
+    ASSERT_TRUE(in_the_way.open(QIODevice::WriteOnly));
+    in_the_way.close();
+    bool window_shown_at_message = false;
+    SetPromptHookForTesting([&](const QString& text) {
+        messages_ << text;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Form1*>(widget) && widget->isVisible()) window_shown_at_message = true;
+        }
+    });
+
+    auto form = RunStartup(paths_, speech_, nullptr, {.show_tips = false});
+
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("部分自带词库未能复制到词库文件夹")) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains("基础词汇")) << messages_[0].toStdString();
+    EXPECT_TRUE(window_shown_at_message);
+    // The bank that could be copied is in the tree.
+    EXPECT_TRUE(QFileInfo(WordDir() + "/考试词汇/四级.wrd").isFile());
     form->ExitProgram();
 }
 

@@ -50,8 +50,14 @@ class CliTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // The tool fills the learner's word folder from the bundled banks: a folder of the
+        // test's own, never the home of whoever runs the tests.
+        setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dir_);
+    }
 
     // Runs the tool with `args` (shell words), `env` (NAME=VALUE ...) added to its environment.
     // `timeout`: a command that hangs fails its test instead of stopping the suite.
@@ -108,6 +114,25 @@ TEST_F(CliTest, ImportShowMarkExportWorkOnEachOthersFiles) {
     ASSERT_EQ(Cli("import " + Quote(Path("out.csv")) + " " + Quote(Path("c.wrd"))).status, 0);
     ASSERT_EQ(Cli("export " + Quote(Path("c.wrd")) + " " + Quote(Path("again.csv"))).status, 0);
     EXPECT_EQ(ReadAll(dir_ / "again.csv"), ReadAll(dir_ / "out.csv"));
+}
+
+// The README's first steps, before the window was ever started: an import into the learner's
+// own word folder, which the tool fills with the bundled banks as the window's start does.
+TEST_F(CliTest, TheLearnersWordFolderIsFilledBeforeTheWindowsFirstStart) {
+    Write("words.csv", kWords);
+    const std::string home = Path("home");
+    fs::create_directories(home);
+    const std::string env = "HOME=" + Quote(home) + " XDG_DATA_HOME=";
+    const std::string word = home + "/.local/share/LintoraStudy/word";
+    const CliResult imported =
+        Cli("import " + Quote(Path("words.csv")) + " " + Quote(word + "/新增词库/我的单词.wrd"), env);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_TRUE(fs::is_regular_file(word + "/基础词汇/日常生活.wrd"));
+    const CliResult banks = Cli("banks", env);
+    ASSERT_EQ(banks.status, 0) << banks.err;
+    EXPECT_NE(banks.out.find("新增词库\n    我的单词\n"), std::string::npos) << banks.out;
+    EXPECT_NE(banks.out.find("基础词汇\n"), std::string::npos) << banks.out;
 }
 
 TEST_F(CliTest, ExportsAcceptOptionsOnEitherSideOfTheBank) {
@@ -542,15 +567,10 @@ class ReviewCliTest : public CliTest {
   protected:
     void SetUp() override {
         CliTest::SetUp();
-        setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
         setenv("TZ", "UTC", 1);
         Write("words.csv", kWords);
         bank_ = Quote(Path("b.wrd"));
         ASSERT_EQ(Cli("import " + Quote(Path("words.csv")) + " " + bank_).status, 0);
-    }
-    void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
-        CliTest::TearDown();
     }
     std::string bank_;
 };

@@ -20,8 +20,9 @@ std::unique_ptr<Form1> RunStartup(const AppPaths& paths, speech::SpeechEngine& s
 
     // A learner's own word folder receives the bundled banks it has not had yet; one that
     // cannot be made falls to the missing-folder message below.
+    Status filled = Status::Ok();
     if (!paths.bundled_word_dir.empty()) {
-        (void)FillWordFolder(paths.WordDir(), paths.bundled_word_dir);
+        filled = FillWordFolder(paths.WordDir(), paths.bundled_word_dir);
     }
     if (!IsDirectory(paths.WordDir())) {
         ShowPrompt(nullptr, "词库丢失，请首先下载词库！");
@@ -37,6 +38,11 @@ std::unique_ptr<Form1> RunStartup(const AppPaths& paths, speech::SpeechEngine& s
     form1->Load();
     if (options.show_tips && !help::TipsMarkerExists(paths.sys_dir)) form1->OpenTipsDialog();
     form1->show();
+    // Said once the window is there, above it; the banks that were copied are in the tree.
+    if (!filled.ok() && IsDirectory(paths.WordDir())) {
+        ShowNoticePrompt(form1.get(), QStringLiteral("部分自带词库未能复制到词库文件夹，下次启动时会再试（%1）")
+                                          .arg(QString::fromStdString(filled.message())));
+    }
     return form1;
 }
 
