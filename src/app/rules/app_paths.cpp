@@ -10,6 +10,33 @@
 
 namespace lintora::app {
 
+namespace {
+
+QtMessageHandler g_other_handler = nullptr;
+
+void DropMissingRuntimeNote(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    if (IsMissingRuntimeNote(text)) return;
+    if (g_other_handler) {
+        g_other_handler(type, context, text);
+    } else {
+        qt_message_output(type, context, text);
+    }
+}
+
+QString RuntimeFolder() {
+    g_other_handler = qInstallMessageHandler(DropMissingRuntimeNote);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    qInstallMessageHandler(g_other_handler);
+    return runtime;
+}
+
+}  // namespace
+
+bool IsMissingRuntimeNote(const QString& text) {
+    return text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
 AppPaths DefaultAppPaths(const std::string& given_dir) {
     AppPaths paths;
     paths.program_dir = QCoreApplication::applicationDirPath().toStdString();
@@ -18,7 +45,7 @@ AppPaths DefaultAppPaths(const std::string& given_dir) {
     PlaceWordFolder(&paths, given_dir);
     // The runtime folder is the user's own (Qt checks its owner and 0700 mode), so a file
     // written below it cannot be swapped for a link by another user, as in a shared /tmp.
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString runtime = RuntimeFolder();
     if (runtime.isEmpty()) runtime = QDir::tempPath();
     paths.temp_dir = (runtime + "/" + QCoreApplication::applicationName() + "/").toStdString();
     return paths;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "common/status.h"
@@ -27,6 +28,10 @@ struct AppPaths {
 // program folder's own "word" folder when there is one (a portable copy), else the per-user one
 // in the data folder, filled from the bundled banks at start-up.  Needs a QCoreApplication.
 AppPaths DefaultAppPaths(const std::string& given_dir = {});
+
+// Qt's note, under su or ssh, that XDG_RUNTIME_DIR is not set: Qt then makes a private folder
+// of its own, which serves the program as well, so the note is dropped wherever Qt says it.
+bool IsMissingRuntimeNote(const QString& text);
 
 // Sets the word folder of `paths` from its program and data folders as above.
 void PlaceWordFolder(AppPaths* paths, const std::string& given_dir);

@@ -1,6 +1,35 @@
 #include "app/startup/command_options.h"
 
+#include <cstring>
+
 namespace lintora::app {
+
+bool AsksForHelp(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "用法：lintora [选项]\n"
+        "打开背单词窗口；平时不需要任何选项。命令行工具是 lintora-cli（man lintora-cli）。\n"
+        "Usage: lintora [OPTION]...\n"
+        "Opens the LintoraStudy window; a learner needs no option.  The command-line tool is\n"
+        "lintora-cli (man lintora-cli).\n"
+        "\n"
+        "  --program-dir DIR         read and mark the banks in DIR/word\n"
+        "For checks and measurements:\n"
+        "  --screenshot FILE [--bank FOLDER/BANK] [--file-menu]\n"
+        "                            save the window as a picture, then end\n"
+        "  --play FOLDER/BANK [--quit-after SECONDS]\n"
+        "                            open a bank and press play\n"
+        "  --startup-time            print the milliseconds until the window is shown\n"
+        "  --bench-open FOLDER/BANK  print the milliseconds a bank takes to open\n"
+        "  --check-display           end at once: status 0 when the display can be opened\n"
+        "  -h, --help                print this text\n");
+}
 
 std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, QString* error) {
     CommandOptions options;
@@ -40,7 +69,7 @@ std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, 
         } else if (option == "--startup-time") {
             options.startup_time = true;
         } else {
-            *error = "unknown option '" + option + "'";
+            *error = "unknown option '" + option + "' (lintora --help lists the options)";
             return std::nullopt;
         }
     }

@@ -23,6 +23,13 @@ struct CommandOptions {
                                 // could be opened (start scripts ask before starting)
 };
 
+// True when the arguments ask for the usage (--help or -h): it is printed without opening the
+// display, so it works anywhere.
+bool AsksForHelp(int argc, const char* const* argv);
+
+// The usage text, in Chinese and English, ending with a newline.
+QString UsageText();
+
 // Nothing for an unknown option or a missing value; *error then says which.
 std::optional<CommandOptions> ParseCommandOptions(const QStringList& arguments, QString* error);
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
+#include <optional>
 
 #include "app/rules/app_paths.h"
 #include "app/startup/command_options.h"
@@ -59,8 +60,14 @@ int RunCheck(const lintora::app::CommandOptions& options, lintora::app::Form1& f
 int main(int argc, char** argv) {
     QElapsedTimer since_start;
     since_start.start();
+    if (lintora::app::AsksForHelp(argc, argv)) {
+        std::fputs(lintora::app::UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     lintora::app::ChoosePlatformForSession();
+    std::optional<lintora::app::DisplayOpening> opening(std::in_place);
     QApplication app(argc, argv);
+    opening.reset();
     lintora::app::LoadQtTranslations();
     QApplication::setApplicationName(lintora::kApplicationName);
 
