@@ -1,6 +1,7 @@
 #include "cards/card_export.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "cards/jpeg_writer.h"
 #include "wordbank/phonetic.h"
@@ -28,8 +29,31 @@ CardText CardTextFor(const wordbank::Word& word) {
                     std::to_string(word.serial)};
 }
 
-std::string CardPath(const std::string& folder, std::string_view serial) {
-    return folder + "/" + CardFileName(serial);
+std::string CardNames::Next(std::string_view serial) {
+    const std::string name = CardFileName(serial);
+    const int times = ++given_[name];
+    if (times == 1) return name;
+    return name.substr(0, name.size() - 4) + "-" + std::to_string(times) + ".jpg";
+}
+
+std::string CardPath(const std::string& folder, std::string_view name) {
+    return folder + "/" + std::string(name);
+}
+
+int32_t CountExistingCards(const wordbank::WordSet& words, int32_t record_limit,
+                           const std::string& folder) {
+    const int32_t count = std::min(record_limit, words.RecordCount());
+    CardNames names;
+    int32_t existing = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        wordbank::Word word;
+        if (!words.WordAt(i, &word).ok()) continue;
+        std::error_code ec;
+        if (std::filesystem::exists(CardPath(folder, names.Next(std::to_string(word.serial))), ec)) {
+            ++existing;
+        }
+    }
+    return existing;
 }
 
 CardPassResult WriteCards(CardSize size, const wordbank::WordSet& words, int32_t record_limit,
@@ -43,13 +67,15 @@ CardPassResult WriteCards(CardSize size, const wordbank::WordSet& words, int32_t
     EnsureGuiApplication();
     CardRenderer renderer(size);
     cDIBSection dib;  // one buffer for the whole pass
+    CardNames names;
     for (int32_t i = 0; i < count; ++i) {
         wordbank::Word word;
         Status s = selection.WordAt(i, &word);
         if (s.ok()) {
             const CardText text = CardTextFor(word);
             renderer.Render(text, &dib);
-            s = mIntelJPEGLibrary::WriteJpegFile(dib, CardPath(folder, text.serial), 90);
+            s = mIntelJPEGLibrary::WriteJpegFile(dib, CardPath(folder, names.Next(text.serial)),
+                                                 90);
         }
         if (s.ok()) {
             ++result.written;

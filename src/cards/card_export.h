@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "cards/card_layout.h"
@@ -27,9 +28,25 @@ int32_t PrepareWordCards(wordbank::StudyState& state, wordbank::StudyView& view,
 // The card texts of a word: the stored phonetic converted to IPA, the serial as text.
 CardText CardTextFor(const wordbank::Word& word);
 
-// Path of a word's card in a folder: folder + "/" + CardFileName(serial).  The folder text is
-// used as given (a trailing separator gives a doubled one, which the system reads as one).
-std::string CardPath(const std::string& folder, std::string_view serial);
+// The file names of one pass's cards, handed out in the pass's order: CardFileName(serial),
+// and for a name the pass has given before (a repeated serial, or serials that share their last
+// four digits) "-2", "-3", … before ".jpg", so that every card has a file of its own.
+class CardNames {
+  public:
+    std::string Next(std::string_view serial);
+
+  private:
+    std::map<std::string, int, std::less<>> given_;
+};
+
+// Path of a card in a folder: folder + "/" + name.  The folder text is used as given (a
+// trailing separator gives a doubled one, which the system reads as one).
+std::string CardPath(const std::string& folder, std::string_view name);
+
+// How many of the files a pass would write into `folder` (for the first `record_limit` words of
+// `words`) are there already: the pass would replace them.
+int32_t CountExistingCards(const wordbank::WordSet& words, int32_t record_limit,
+                           const std::string& folder);
 
 struct CardPassResult {
     int32_t written = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ struct CardLayout {
     int rule_x1 = 0, rule_x2 = 0, rule_y = 0;  // white, one pixel
     int definition_px = 0;
     int definition_x = 0, definition_y = 0;
-    int wrap_limit = 0;  // a line ends once the pen has passed this x
+    int wrap_limit = 0;  // a definition line's text ends by this x (the rule's right end)
     int line_step = 0;
     int serial_px = 0;
     int serial_x = 0, serial_y = 0;
@@ -50,7 +51,7 @@ inline constexpr CardLayout kLargeCard{
     .definition_px = 13,
     .definition_x = 300,
     .definition_y = 1260,
-    .wrap_limit = 2840,
+    .wrap_limit = 2940,
     .line_step = 240,
     .serial_px = 12,
     .serial_x = 2600,
@@ -73,7 +74,7 @@ inline constexpr CardLayout kSmallCard{
     .definition_px = 11,
     .definition_x = 180,
     .definition_y = 720,
-    .wrap_limit = 1900,
+    .wrap_limit = 2010,
     .line_step = 200,
     .serial_px = 11,
     .serial_x = 1700,
@@ -84,7 +85,7 @@ inline const CardLayout& LayoutFor(CardSize size) {
     return size == CardSize::kLarge ? kLargeCard : kSmallCard;
 }
 
-// The most lines a definition takes; the rest is dropped without a mark.
+// The most lines a definition takes; a longer one is cut and ends with "…".
 inline constexpr int kMaxDefinitionLines = 3;
 
 // One definition character and the top-left of its cell, in twips.
@@ -94,13 +95,26 @@ struct PlacedCharacter {
     double y = 0;
 };
 
-// The character-by-character wrap: each character goes at the pen, the pen advances by its
-// width, and when the pen has then passed the wrap limit it returns to the left edge one line
-// lower.  The character that passes the limit stays on its line; after the third such return
-// nothing more is placed.  `advance` gives a character's width in twips.
-std::vector<PlacedCharacter> LayoutDefinition(std::u32string_view definition,
-                                              const std::function<double(char32_t)>& advance,
-                                              const CardLayout& layout);
+// Where a line may begin, for each position of a text (and its end): the text's own line
+// breaks must end a line there, other positions may or may not.
+enum class LineStart : uint8_t { kNo, kAllowed, kMandatory };
+
+// A definition laid out on a card: its characters, and "…" where the text was cut.
+struct DefinitionLines {
+    std::vector<PlacedCharacter> placed;
+    bool cut = false;
+    double ellipsis_x = 0, ellipsis_y = 0;  // top-left of the "…" cell when cut
+};
+
+// The definition in at most three lines between the definition's left edge and the wrap limit.
+// Lines end where `starts` allows a line to begin (between words, between Chinese characters,
+// never before closing punctuation such as "；" or "）"), at the text's own line breaks, and
+// inside a word only when the word alone is longer than a line.  Spaces at a line's end are
+// not drawn.  A text that does not fit ends its third line with "…".  `advance` gives a
+// character's width in twips; `starts` has one entry per character and one for the end.
+DefinitionLines LayoutDefinition(std::u32string_view definition,
+                                 const std::function<double(char32_t)>& advance,
+                                 const std::vector<LineStart>& starts, const CardLayout& layout);
 
 // Card file name for a serial text: "0000" + serial, its last four characters, + ".jpg".
 std::string CardFileName(std::string_view serial);

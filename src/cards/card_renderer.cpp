@@ -1,5 +1,7 @@
 #include "cards/card_renderer.h"
 
+#include "cards/line_starts.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -139,9 +141,14 @@ void CardRenderer::DrawDefinition(QPainter& painter, const QString& definition) 
         return width;
     };
     const double ascent = kCellAscent * definition_font_.pixelSize();
-    for (const PlacedCharacter& pc : LayoutDefinition(chars, advance, layout_)) {
+    const DefinitionLines lines = LayoutDefinition(chars, advance, LineStarts(chars), layout_);
+    for (const PlacedCharacter& pc : lines.placed) {
         painter.drawText(QPointF(Px(pc.x), Px(pc.y) + ascent),
                          QString::fromUcs4(&chars[pc.index], 1));
+    }
+    if (lines.cut) {
+        painter.drawText(QPointF(Px(lines.ellipsis_x), Px(lines.ellipsis_y) + ascent),
+                         QStringLiteral("…"));
     }
 }
 

@@ -81,6 +81,9 @@ TEST_F(BankFaultsTest, GbkNamedFoldersAndBanksShowReadableAndOpen) {
     EXPECT_EQ(form->state().mWordCount, 2);
     OpenBank(*form, "cet4", "unit1");
     EXPECT_EQ(ReadFile(dir + "/" + bank + ".wrd")[1], '\0');
+    // The temporary folder's own clean-up cannot remove names that are not UTF-8.
+    form.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

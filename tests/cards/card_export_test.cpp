@@ -113,9 +113,9 @@ TEST_F(WriteCardsTest, ABankSwitchDuringThePassDoesNotMixBanks) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"0001.jpg", "0002.jpg"}));
 }
 
-TEST_F(WriteCardsTest, LaterCardWithTheSameLastFourDigitsReplacesTheEarlierKeepingItsTimes) {
+TEST_F(WriteCardsTest, SerialsSharingTheirLastFourDigitsGetFilesOfTheirOwn) {
     wordbank::StudyState state;
-    // Two words whose serials end in 0042; the second card must win.
+    // Two words whose serials end in 0042; a second pass replaces the first pass's card.
     OpenState(&state, {{42, "first", "", "", "0"}, {10042, std::string(12, 'W'), "", "", "0"}});
     ASSERT_TRUE(xue1(state.gWordSet, 1, Folder()).written == 1);
     FileAttributes old;
@@ -123,18 +123,37 @@ TEST_F(WriteCardsTest, LaterCardWithTheSameLastFourDigitsReplacesTheEarlierKeepi
     old.access = {1500000000, 0};
     old.modification = {1500000001, 0};
     ASSERT_TRUE(ApplyFileAttributes(Path("0042.jpg"), old).ok());
+    EXPECT_EQ(CountExistingCards(state.gWordSet, 2, Folder()), 1);
 
     const CardPassResult r = xue1(state.gWordSet, 2, Folder());
     EXPECT_EQ(r.written, 2);
-    EXPECT_EQ(Files(), std::vector<std::string>{"0042.jpg"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"0042-2.jpg", "0042.jpg"}));
+    EXPECT_EQ(CountExistingCards(state.gWordSet, 2, Folder()), 2);
     FileAttributes now;
     ASSERT_TRUE(ReadFileAttributes(Path("0042.jpg"), &now).ok());
     EXPECT_EQ(now.modification, old.modification);
-    // The long word of the second card reaches the right edge; "first" does not.
-    const QImage card = testing::Decode(Path("0042.jpg"));
-    int yellow = 0;
-    for (int x = 200; x < 220; ++x) yellow += testing::IsYellow(card.pixel(x, 35)) ? 1 : 0;
-    EXPECT_GT(yellow, 0);
+    // The long word is on the second card: it reaches the right edge; "first" does not.
+    auto reaches_right_edge = [](const QImage& card) {
+        int yellow = 0;
+        for (int x = 200; x < 220; ++x) yellow += testing::IsYellow(card.pixel(x, 35)) ? 1 : 0;
+        return yellow > 0;
+    };
+    EXPECT_FALSE(reaches_right_edge(testing::Decode(Path("0042.jpg"))));
+    EXPECT_TRUE(reaches_right_edge(testing::Decode(Path("0042-2.jpg"))));
+}
+
+// A bank with a repeated serial: the count the pass gives is the number of files it wrote.
+TEST_F(WriteCardsTest, ARepeatedSerialGetsANumberedName) {
+    wordbank::StudyState state;
+    OpenState(&state, {{4, "a", "", "", "0"},
+                       {5, "b", "", "", "0"},
+                       {5, "c", "", "", "0"},
+                       {6, "d", "", "", "0"},
+                       {5, "e", "", "", "0"}});
+    const CardPassResult r = xue2(state.gWordSet, 200, Folder());
+    EXPECT_EQ(r.written, 5);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"0004.jpg", "0005-2.jpg", "0005-3.jpg",
+                                                 "0005.jpg", "0006.jpg"}));
 }
 
 TEST_F(WriteCardsTest, FailedCardsAreCountedAndThePassGoesOn) {

@@ -1,60 +1,82 @@
 #include "cards/card_layout.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
+
+#include "cards/line_starts.h"
 
 namespace lintora::cards {
 namespace {
 
-// Lines the placed characters occupy, and how many were placed.
-struct Wrapped {
-    size_t placed;
-    int lines;
-};
+// Every character (and "…") 200 twips wide: 13 to a line on a large card (300 to 2940).
+constexpr double kAdvance = 200;
 
-Wrapped Wrap(size_t length, double advance_twips, const CardLayout& layout) {
-    const std::u32string text(length, U'词');
-    const auto placed = LayoutDefinition(
-        text, [&](char32_t) { return advance_twips; }, layout);
-    int lines = placed.empty() ? 0 : 1;
-    for (size_t i = 1; i < placed.size(); ++i) {
-        if (placed[i].y != placed[i - 1].y) ++lines;
+// The definition's lines as the card shows them, "…" included.
+std::vector<std::string> Lines(const std::string& utf8, const CardLayout& layout = kLargeCard) {
+    const std::u32string text = QString::fromStdString(utf8).toStdU32String();
+    const DefinitionLines laid =
+        LayoutDefinition(text, [](char32_t) { return kAdvance; }, LineStarts(text), layout);
+    std::vector<std::u32string> lines;
+    double y = -1;
+    for (const PlacedCharacter& pc : laid.placed) {
+        if (pc.y != y) lines.emplace_back(), y = pc.y;
+        lines.back() += text[pc.index];
+        EXPECT_LE(pc.x + kAdvance, layout.wrap_limit) << utf8;
     }
-    return {placed.size(), lines};
+    if (laid.cut) {
+        EXPECT_EQ(laid.ellipsis_y, y) << utf8;
+        EXPECT_LE(laid.ellipsis_x + kAdvance, layout.wrap_limit) << utf8;
+        lines.back() += U'…';
+    }
+    std::vector<std::string> out;
+    for (const auto& line : lines) out.push_back(QString::fromStdU32String(line).toStdString());
+    return out;
 }
 
-TEST(CardLayoutTest, DefinitionWrapsCharacterByCharacterAndStopsAfterThreeLines) {
-    // Large card: pen starts at 300, the limit is 2840: with 127-twip characters, 20 end
-    // exactly on the limit (not past it), so the 21st is the one that ends a line.
+using L = std::vector<std::string>;
+
+TEST(CardLayoutTest, DefinitionLinesBreakWhereChineseAndEnglishAllowAndACutEndsWithAnEllipsis) {
     const struct {
-        size_t length;
-        size_t placed;
-        int lines;
+        const char* what;
+        const char* text;
+        L lines;
     } cases[] = {
-        {20, 20, 1},                // just fits: never wraps
-        {21, 21, 1},                // the 21st passes the limit but stays on its line
-        {22, 22, 2},  {63, 63, 3},  // three full lines
-        {64, 63, 3},                // a fourth line is dropped without a mark
-        {200, 63, 3}, {0, 0, 0},
+        {"fits on one line", "n. 苹果", {"n. 苹果"}},
+        {"no line starts with a closing mark: the character before it goes along",
+         "一二三四五六七八九十一二三；四五", {"一二三四五六七八九十一二", "三；四五"}},
+        {"no line ends with an opening mark", "一二三四五六七八九十一二（三）",
+         {"一二三四五六七八九十一二", "（三）"}},
+        {"English breaks between words, the spaces there are not drawn",
+         "a round fruit with red or green skin", {"a round fruit", "with red or", "green skin"}},
+        {"a word longer than a line is cut inside", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         {std::string(13, 'x'), std::string(13, 'x'), std::string(4, 'x')}},
+        {"the text's own line breaks stay", "n. 苹果\nv. 吃\r\nadj. 好", {"n. 苹果", "v. 吃", "adj. 好"}},
+        {"three full lines need no ellipsis", "一二三四五六七八九十一二三一二三四五六七八九十一二三一二三四五六七八九十一二三",
+         {"一二三四五六七八九十一二三", "一二三四五六七八九十一二三", "一二三四五六七八九十一二三"}},
+        {"a longer text ends its third line with an ellipsis that fits",
+         "一二三四五六七八九十一二三一二三四五六七八九十一二三一二三四五六七八九十一二三四",
+         {"一二三四五六七八九十一二三", "一二三四五六七八九十一二三", "一二三四五六七八九十一二…"}},
+        {"a cut English text", "a round fruit with red or green skin and white flesh inside it",
+         {"a round fruit", "with red or", "green skin…"}},
+        {"empty", "", {}},
     };
-    for (const auto& c : cases) {
-        const Wrapped w = Wrap(c.length, 127, kLargeCard);
-        EXPECT_EQ(w.placed, c.placed) << c.length << " characters";
-        EXPECT_EQ(w.lines, c.lines) << c.length << " characters";
-    }
+    for (const auto& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.what;
 }
 
 TEST(CardLayoutTest, LinesStartAtTheLeftEdgeOneStepApart) {
-    const std::u32string text(30, U'a');
-    const auto placed = LayoutDefinition(
-        text, [](char32_t) { return 100.0; }, kSmallCard);
-    // Small card: from (180, 720), limit 1900: 180 + 100k > 1900 first at k = 18.
-    ASSERT_EQ(placed.size(), 30u);
-    EXPECT_EQ(placed[0].x, 180);
-    EXPECT_EQ(placed[0].y, 720);
-    EXPECT_EQ(placed[17].x, 180 + 1700);
-    EXPECT_EQ(placed[17].y, 720);
-    EXPECT_EQ(placed[18].x, 180);
-    EXPECT_EQ(placed[18].y, 920);
+    const std::u32string text(30, U'词');
+    const DefinitionLines laid = LayoutDefinition(
+        text, [](char32_t) { return 100.0; }, LineStarts(text), kSmallCard);
+    // Small card: from (180, 720) to 2010: 18 characters of 100 twips to a line.
+    ASSERT_EQ(laid.placed.size(), 30u);
+    EXPECT_FALSE(laid.cut);
+    EXPECT_EQ(laid.placed[0].x, 180);
+    EXPECT_EQ(laid.placed[0].y, 720);
+    EXPECT_EQ(laid.placed[17].x, 180 + 1700);
+    EXPECT_EQ(laid.placed[17].y, 720);
+    EXPECT_EQ(laid.placed[18].x, 180);
+    EXPECT_EQ(laid.placed[18].y, 920);
 }
 
 TEST(CardLayoutTest, FileNameIsTheLastFourCharactersOfTheZeroPaddedSerial) {

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +29,12 @@ std::string ChooseFolderWithQt(QWidget* owner, const std::string& start) {
     return QFileDialog::getExistingDirectory(owner, QStringLiteral("选择保存单词卡片的文件夹"),
                                              QString::fromStdString(start))
         .toStdString();
+}
+
+bool AskWithQt(QWidget* owner, const QString& question) {
+    return QMessageBox::question(owner, QStringLiteral("提示"), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 // The folder a pass writes into is made when it is missing (the pictures folder need not exist
@@ -54,6 +61,7 @@ std::string DefaultCardFolder(bool with_separator) {
 
 Form2::Form2(QWidget* parent, Context context) : QDialog(parent), context_(std::move(context)) {
     if (!context_.choose_folder) context_.choose_folder = ChooseFolderWithQt;
+    if (!context_.ask) context_.ask = AskWithQt;
     if (!context_.after_each_card) {
         context_.after_each_card = [] { QCoreApplication::processEvents(); };
     }
@@ -131,6 +139,20 @@ void Form2::Command2_Click() {
 
 void Form2::Command1_Click() {
     if (running_) return;
+    // Small cards go to the path box's copy of the folder, large ones to the folder text.
+    const bool small = Option2->isChecked();
+    const std::string folder =
+        !small ? Text1->text().toStdString()
+               : (context_.view ? context_.view->Caption(wordbank::Control::Text3) : std::string());
+    if (context_.state) {
+        // Cards of another bank may be there under the same numbers.
+        const int32_t existing =
+            CountExistingCards(context_.state->gWordSet, context_.record_limit, folder);
+        if (existing > 0 &&
+            !context_.ask(this, QStringLiteral("已有 %1 张卡片，要替换吗？").arg(existing))) {
+            return;  // the dialog stays, so another folder can be chosen
+        }
+    }
     hide();
     if (context_.state) {
         // Pending events run between cards; until the pass ends the dialog must neither come
@@ -139,16 +161,9 @@ void Form2::Command1_Click() {
         const wordbank::WordSet& words = context_.state->gWordSet;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const int32_t chosen = std::min(context_.record_limit, words.RecordCount());
-        if (Option2->isChecked()) {
-            const std::string folder =
-                context_.view ? context_.view->Caption(wordbank::Control::Text3) : std::string();
-            MakeFolder(folder);
-            last_pass_ = xue2(words, context_.record_limit, folder, context_.after_each_card);
-        } else {
-            const std::string folder = Text1->text().toStdString();
-            MakeFolder(folder);
-            last_pass_ = xue1(words, context_.record_limit, folder, context_.after_each_card);
-        }
+        MakeFolder(folder);
+        last_pass_ = small ? xue2(words, context_.record_limit, folder, context_.after_each_card)
+                           : xue1(words, context_.record_limit, folder, context_.after_each_card);
         QGuiApplication::restoreOverrideCursor();
         running_ = false;
         const std::string report = CardPassReport(last_pass_, chosen);
@@ -180,7 +195,8 @@ void Form2::closeEvent(QCloseEvent* event) {
 
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
                      const std::function<void()>& apply_range,
-                     std::function<std::string(QWidget*, const std::string&)> choose_folder) {
+                     std::function<std::string(QWidget*, const std::string&)> choose_folder,
+                     std::function<bool(QWidget*, const QString&)> ask) {
     const int32_t limit = PrepareWordCards(state, view, apply_range);
     if (limit == 0) return nullptr;
     QPointer<Form2>& dialog = OpenDialog();
@@ -193,6 +209,7 @@ Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::Stu
         context.view = &view;
         context.record_limit = limit;
         context.choose_folder = std::move(choose_folder);
+        context.ask = std::move(ask);
         dialog = new Form2(parent, std::move(context));
     }
     dialog->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,9 @@ class Form2 : public QDialog {
         // The folder chooser, opening at `start` (the folder in the box); returns an empty text
         // when the user cancels.  Qt's folder dialog unless replaced (tests have no one to click).
         std::function<std::string(QWidget* owner, const std::string& start)> choose_folder;
+        // Asks a yes-or-no question (replacing cards already in the folder); a message box
+        // unless replaced (tests answer it themselves).
+        std::function<bool(QWidget* owner, const QString& question)> ask;
         // Runs after every card; lets pending window events run unless replaced.
         std::function<void()> after_each_card;
     };
@@ -76,7 +80,8 @@ std::string DefaultCardFolder(bool with_separator);
 // the selection is empty and nothing opened.
 Form2* MakeWordCards(QWidget* parent, wordbank::StudyState& state, wordbank::StudyView& view,
                      const std::function<void()>& apply_range,
-                     std::function<std::string(QWidget*, const std::string&)> choose_folder = {});
+                     std::function<std::string(QWidget*, const std::string&)> choose_folder = {},
+                     std::function<bool(QWidget*, const QString&)> ask = {});
 
 // What the learner is told after a pass that wrote fewer cards than it was to make: how many
 // were written and why the rest were not.  Empty when every card was written.

@@ -59,11 +59,16 @@ class Form2Test : public ::testing::Test {
     }
 
     Form2* Open(std::string chosen = "") {
-        return MakeWordCards(nullptr, state_, view_, {},
-                             [this, chosen](QWidget*, const std::string& start) {
-                                 browse_starts_.push_back(start);
-                                 return chosen;
-                             });
+        return MakeWordCards(
+            nullptr, state_, view_, {},
+            [this, chosen](QWidget*, const std::string& start) {
+                browse_starts_.push_back(start);
+                return chosen;
+            },
+            [this](QWidget*, const QString& question) {
+                questions_.push_back(question.toStdString());
+                return answer_;
+            });
     }
 
     std::vector<std::string> Files(const std::string& sub) const {
@@ -79,6 +84,8 @@ class Form2Test : public ::testing::Test {
     wordbank::StudyState state_;
     FakeView view_;
     std::vector<std::string> browse_starts_;
+    std::vector<std::string> questions_;  // the questions asked, answered with answer_
+    bool answer_ = true;
 };
 
 TEST_F(Form2Test, OpensWithTheDesignedLayoutAndDefaults) {
@@ -151,6 +158,45 @@ TEST_F(Form2Test, ConfirmWritesSmallCardsToThePathBoxAndLargeOnesToTheFolderText
     EXPECT_EQ(Files("large"), (std::vector<std::string>{"0010.jpg", "0020.jpg", "0030.jpg",
                                                         "0040.jpg", "0050.jpg"}));
     EXPECT_EQ(testing::Decode((dir_ / "large" / "0010.jpg").string()).width(), 220);
+}
+
+// Cards of a second bank into the folder of the first: asked first, replaced only on yes.
+TEST_F(Form2Test, CardsAlreadyInTheFolderAreReplacedOnlyAfterAYes) {
+    Form2* f = Open();
+    f->Text1->setText(QString::fromStdString((dir_ / "small").string()));
+    f->Command1_Click();
+    ASSERT_EQ(Files("small").size(), 5u);
+    EXPECT_TRUE(questions_.empty()) << "an empty folder needs no question";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto read = [&](const char* name) {
+        std::ifstream in(dir_ / "small" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first_bank_card = read("0010.jpg");
+
+    // The second bank: serials 10 and 20 are taken by the first bank's cards, 60 is not.
+    std::vector<wordbank::Word> words = {
+        {10, "second", "", "", "0"}, {20, "bank", "", "", "0"}, {60, "new", "", "", "0"}};
+    ASSERT_TRUE(state_.gWordSet
+                    .Open(wordbank::WholeBankQuery(),
+                          std::make_shared<wordbank::MemoryWordTable>(words))
+                    .ok());
+    state_.mWordCount = 3;
+    Form2* g = Open();
+    g->Text1->setText(QString::fromStdString((dir_ / "small").string()));
+    answer_ = false;
+    g->Command1_Click();
+    EXPECT_EQ(questions_, std::vector<std::string>{"已有 2 张卡片，要替换吗？"});
+    EXPECT_TRUE(g->isVisible()) << "a no leaves the dialog open for another folder";
+    EXPECT_EQ(Files("small").size(), 5u);
+    EXPECT_EQ(read("0010.jpg"), first_bank_card);
+
+    answer_ = true;
+    g->Command1_Click();
+    EXPECT_EQ(questions_.size(), 2u);
+    EXPECT_EQ(g->last_pass().written, 3);
+    EXPECT_EQ(Files("small").size(), 6u);
+    EXPECT_NE(read("0010.jpg"), first_bank_card);
 }
 
 // Pending events run between cards, so the menu command and the dialog's own close can arrive
