@@ -19,6 +19,7 @@ std::string Status::ToString() const {
         case Code::kNotSupported: kind = "Not supported"; break;
         case Code::kInvalidArgument: kind = "Invalid argument"; break;
         case Code::kIOError: kind = "IO error"; break;
+        case Code::kStale: kind = "Changed meanwhile"; break;
     }
     return std::string(kind) + ": " + message_;
 }

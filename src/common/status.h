@@ -9,7 +9,15 @@ namespace lintora {
 // says which file, where, and what is wrong.  Cheap to copy; compare with ok().
 class Status {
 public:
-    enum class Code { kOk, kNotFound, kCorruption, kNotSupported, kInvalidArgument, kIOError };
+    enum class Code {
+        kOk,
+        kNotFound,
+        kCorruption,
+        kNotSupported,
+        kInvalidArgument,
+        kIOError,
+        kStale,
+    };
 
     Status() = default;
 
@@ -23,6 +31,9 @@ public:
         return Status(Code::kInvalidArgument, std::move(msg));
     }
     static Status IOError(std::string msg) { return Status(Code::kIOError, std::move(msg)); }
+    // What the caller read no longer matches the file (another program replaced or changed it):
+    // read it again before deciding anything.
+    static Status Stale(std::string msg) { return Status(Code::kStale, std::move(msg)); }
     // A failed system call: NotFound for ENOENT, otherwise IOError; the error number is kept so
     // the window can say what went wrong in the learner's language.
     static Status FromSystemError(int error, std::string msg);
@@ -34,6 +45,7 @@ public:
     bool IsNotSupported() const { return code_ == Code::kNotSupported; }
     bool IsInvalidArgument() const { return code_ == Code::kInvalidArgument; }
     bool IsIOError() const { return code_ == Code::kIOError; }
+    bool IsStale() const { return code_ == Code::kStale; }
 
     const std::string& message() const { return message_; }
     // The system's error number (errno) behind the failure; 0 when there was none.

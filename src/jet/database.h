@@ -95,8 +95,18 @@ class Table {
     // whose writing stopped at any point holds the old value or the new one.  Refuses indexed columns, non-Text columns and
     // values longer than the column.  The whole page is written and flushed before returning;
     // later reads through any Table of this file see the new value.
+    //
+    // One writer at a time: the update holds the file's writer lock (shared by every process)
+    // from the reads of the row's pages to the last write.  It waits a few seconds at most for
+    // another writer, then fails with an error that begins "词库正被另一个程序写入"; Stale when
+    // the path now names another file (this one was replaced).  A move that another writer left
+    // half done when it was killed is finished first.
     Status UpdateText(RowId id, std::string_view column, std::string_view utf8);
     Status UpdateText(RowId id, int column_index, std::string_view utf8);
+    // The same, after `still_same` has approved the row as the file holds it under the lock;
+    // its error is returned and nothing is written when it does not.
+    Status UpdateTextIf(RowId id, int column_index, std::string_view utf8,
+                        const std::function<Status(const Row&)>& still_same);
 
   private:
     std::shared_ptr<PageFile> file_;

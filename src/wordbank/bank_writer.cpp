@@ -1,6 +1,10 @@
 #include "wordbank/bank_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/file_attributes.h"
+#include "common/file_lock.h"
 #include "common/file_replace.h"
 #include "jet/database.h"
 #include "wordbank/word_bank_file.h"
@@ -36,7 +40,15 @@ Status CreateBank(const std::string& path, const std::vector<Word>& words, bool 
     }
     std::string bytes;
     LINTORA_RETURN_IF_ERROR(BuildBank(words, &bytes));
-    return ReplaceFile(path, bytes);
+    // A program marking a word of the old bank finishes its write first; waiting writers then
+    // find a new file at the path and read it again.
+    const int old = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    WriterLock lock;
+    Status s = old >= 0 ? lock.Acquire(old, path) : Status::Ok();
+    if (s.ok()) s = ReplaceFile(path, bytes);
+    lock.Release();
+    if (old >= 0) ::close(old);
+    return s;
 }
 
 }  // namespace lintora::wordbank

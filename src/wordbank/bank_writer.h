@@ -14,7 +14,8 @@ namespace lintora::wordbank {
 Status BuildBank(const std::vector<Word>& words, std::string* file_bytes);
 
 // Writes a new bank file (through a temporary file renamed into place).  An existing file is
-// kept and the call fails unless `replace` is set.
+// kept and the call fails unless `replace` is set; it is replaced under its writer lock, so no
+// mark made meanwhile by another program is lost in the old file unnoticed.
 Status CreateBank(const std::string& path, const std::vector<Word>& words, bool replace = false);
 
 }  // namespace lintora::wordbank

@@ -80,9 +80,12 @@ Status WordSet::Open(std::string_view query, std::shared_ptr<WordTable> table) {
                      [](const RowSummary& a, const RowSummary& b) { return a.serial < b.serial; });
     keys_.clear();
     keys_.reserve(selected.size());
+    serials_.clear();
+    serials_.reserve(selected.size());
     highest_serial_ = 0;
     for (const RowSummary& row : selected) {
         keys_.push_back(row.key);
+        serials_.push_back(row.serial);
         if (row.serial && *row.serial > highest_serial_) {
             highest_serial_ = static_cast<int32_t>(std::min<int64_t>(*row.serial, INT32_MAX));
         }
@@ -95,6 +98,7 @@ Status WordSet::Open(std::string_view query, std::shared_ptr<WordTable> table) {
 void WordSet::Close() {
     table_.reset();
     keys_.clear();
+    serials_.clear();
     position_ = 0;
     highest_serial_ = 0;
 }
@@ -142,6 +146,11 @@ Status WordSet::SetNewWordFlag(std::string_view flag) {
     if (!IsOpen()) return Status::InvalidArgument("the selection is closed");
     if (Bof() || Eof()) return Status::NotFound("no current word");
     return table_->WriteFlag(keys_[static_cast<size_t>(position_)], flag);
+}
+
+std::optional<int64_t> WordSet::CurrentSerial() const {
+    if (!IsOpen() || Bof() || Eof()) return std::nullopt;
+    return serials_[static_cast<size_t>(position_)];
 }
 
 Status WordSet::WordAt(int32_t index, Word* word) const {

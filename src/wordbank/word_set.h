@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     // Sets [过滤] of the current row to "0" or "1"; stored at once.
     Status SetNewWordFlag(std::string_view flag);
 
+    // The serial the current row had when the selection was opened; nullopt for none or no row.
+    std::optional<int64_t> CurrentSerial() const;
+
     // The whole row at a 0-based index of the selection, without moving the cursor (exports
     // walk the selection with their own index).
     Status WordAt(int32_t index, Word* word) const;
@@ -63,6 +67,7 @@ private:
     TableOpener opener_;
     std::shared_ptr<WordTable> table_;
     std::vector<RowKey> keys_;
+    std::vector<std::optional<int64_t>> serials_;  // as listed, one per key
     int32_t position_ = 0;
     int32_t highest_serial_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/rules/bank_session.h"
 
+#include <algorithm>
+
 #include "common/error_text.h"
 #include "player/word_display.h"
 #include "wordbank/range_rules.h"
@@ -129,7 +131,9 @@ void BankSession::MarkNewWord() {
     wordbank::WordSet& set = state_.gWordSet;
     // With no bank open (or past the last row) there is no row to mark; the box alone changes.
     if (!set.IsOpen() || set.Bof() || set.Eof()) return;
-    const Status s = set.SetNewWordFlag(view_.IsChecked(Control::Check2) ? "1" : "0");
+    const std::string flag = view_.IsChecked(Control::Check2) ? "1" : "0";
+    Status s = set.SetNewWordFlag(flag);
+    if (s.IsStale()) s = MarkAfterReload(flag);
     if (s.ok()) return;
     // The click was not stored (a read-only bank, a disk error): the box goes back to what the
     // bank holds, so the learner does not believe in a mark that is not there, and learns why.
@@ -139,6 +143,33 @@ void BankSession::MarkNewWord() {
     view_.SetChecked(Control::Check2, marked);
     restoring_mark_ = false;
     view_.ShowMessage(std::string(kMarkNotStoredText) + s.message());
+}
+
+Status BankSession::MarkAfterReload(const std::string& flag) {
+    wordbank::WordSet& set = state_.gWordSet;
+    const std::optional<int64_t> serial = set.CurrentSerial();
+    const std::string word = view_.Caption(Control::Label5);
+    // The same selection, read from the bank as it is now.
+    Status s = set.Open(state_.gQuery, state_.gConnString);
+    state_.mWordCount = s.ok() ? set.RecordCount() : 0;
+    view_.SetSliderMaximum(state_.mWordCount);
+    if (!s.ok()) return s;
+    (void)set.MoveFirst();
+    for (int32_t i = 0; i < set.RecordCount(); ++i, (void)set.MoveNext()) {
+        std::string found;
+        if (set.CurrentSerial() == serial && set.Field(wordbank::kFieldWord, &found).ok() &&
+            found == word) {
+            state_.mPosition = i + 1;
+            view_.SetSliderValue(state_.mPosition);
+            return set.SetNewWordFlag(flag);
+        }
+    }
+    // The word on display stays on display; the cursor stands where it stood, within the bank.
+    state_.mPosition = std::clamp(state_.mPosition, 1, std::max(state_.mWordCount, 1));
+    (void)set.MoveFirst();
+    (void)set.Move(state_.mPosition - 1);
+    view_.SetSliderValue(state_.mPosition);
+    return Status::NotFound("“" + word + "”已不在词库中：词库已被另一个程序改变");
 }
 
 }  // namespace lintora::app

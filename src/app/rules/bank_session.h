@@ -50,11 +50,14 @@ class BankSession {
     void ApplyRange(const std::optional<BankRef>& selected);
 
     // Stores the new-word box's state in the word on display.  When it cannot be stored, the
-    // box shows the stored state again and a message says why.
+    // box shows the stored state again and a message says why.  A bank that another program
+    // replaced or changed since it was opened is read again first; the mark goes to the word on
+    // display (the same serial and word), wherever it now lies, or nowhere when it is gone.
     void MarkNewWord();
 
   private:
     void EnableBankControls();
+    Status MarkAfterReload(const std::string& flag);
     void OpenWholeBank(const std::string& path);
 
     bool restoring_mark_ = false;  // the box is being set back; that is no click to store

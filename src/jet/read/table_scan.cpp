@@ -1,5 +1,7 @@
 #include "jet/read/table_scan.h"
 
+#include <set>
+
 #include "jet/format/byte_io.h"
 #include "jet/format/jet_format.h"
 #include "jet/read/page_file.h"
@@ -14,6 +16,9 @@ Status ForEachRow(const PageFile& file, const TableDef& def,
     std::vector<uint32_t> pages;
     Status s = ReadOwnedPages(file, def.owned_pages_map, def.tdef_page, &pages);
     if (!s.ok()) return s;
+    // A slot marked as a moved copy is reached through the home slot that points to it; one that
+    // no home slot points to is a row that every other reader lists and we would silently drop.
+    std::set<uint32_t> pointed_to, moved_copies;
     for (uint32_t page_no : pages) {
         const uint8_t* page = file.page(page_no);
         uint16_t count;
@@ -23,13 +28,17 @@ Status ForEachRow(const PageFile& file, const TableDef& def,
             const uint16_t word = Get16(page + kDataSlotsOffset + size_t{slot} * kDataSlotSize);
             // Deleted rows and the moved copies (reached through their home slot) are skipped
             // before their bounds matter: a deleted slot may hold anything.
-            if (word & kSlotDeleted) continue;
+            if (word & kSlotDeleted) {
+                if (!(word & kSlotOverflow)) moved_copies.insert((page_no << 8) | slot);
+                continue;
+            }
             RowSlot row;
             const RowId id{page_no, static_cast<uint8_t>(slot)};
             if (word & kSlotOverflow) {
                 uint32_t data_page;
                 uint8_t data_slot;
                 s = ResolveRow(file, page_no, id.slot, &row, &data_page, &data_slot);
+                pointed_to.insert((data_page << 8) | data_slot);
             } else {
                 s = SlotOnPage(file, page_no, page, count, slot, &row);
             }
@@ -37,6 +46,13 @@ Status ForEachRow(const PageFile& file, const TableDef& def,
             s = visit(id, row);
             if (!s.ok()) return s;
         }
+    }
+    for (uint32_t copy : moved_copies) {
+        if (pointed_to.count(copy)) continue;
+        return file.Corrupt(copy >> 8, "row " + std::to_string(copy & 0xFF) + " of table \"" +
+                                           def.name +
+                                           "\" is marked as a moved row, but no row points to "
+                                           "it (one bit of the file is damaged)");
     }
     return Status::Ok();
 }

@@ -1,6 +1,8 @@
 #include "jet/update/row_move.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ namespace {
 
 // The database-wide map of free pages: row 0 of page 1.
 constexpr uint32_t kFreePagesMap = (1u << 8) | 0;
+
+// A slot both readers skip: ours takes 0x8000 as "not a home slot", mdbtools takes 0x4000 as
+// "deleted".  A moved copy carries it while nothing may list it yet, or any more.
+constexpr uint16_t kHiddenCopy = kSlotDeleted | kSlotOverflow;
 
 uint32_t RowPointer(uint32_t page, uint8_t slot) {
     return (page << 8) | slot;
@@ -65,7 +71,7 @@ Status AddPageWithRow(PageFile& file, const TableDef& def, std::span<const uint8
     page[1] = 0x01;
     Put32(page + kDataOwnerOffset, def.tdef_page);
     Put16(page + kDataFreeSpaceOffset, static_cast<uint16_t>(kPageSize - kDataSlotsOffset));
-    LINTORA_RETURN_IF_ERROR(AddRow(page, row, kSlotDeleted, slot));
+    LINTORA_RETURN_IF_ERROR(AddRow(page, row, kHiddenCopy, slot));
     *page_no = file.page_count();
     UsageMapBit owned;
     Status s = FindUsageMapBit(file, def.owned_pages_map, *page_no, &owned);
@@ -85,25 +91,40 @@ Status AddPageWithRow(PageFile& file, const TableDef& def, std::span<const uint8
 
 }  // namespace
 
+// Gives slot `slot` of `page_no` the flag bits `flags`, re-reading the page first.
+Status SetSlotFlags(PageFile& file, uint32_t page_no, uint8_t slot, uint16_t flags) {
+    LINTORA_RETURN_IF_ERROR(file.ReloadPage(page_no));
+    uint8_t copy[kPageSize];
+    std::memcpy(copy, file.page(page_no), kPageSize);
+    uint8_t* word = copy + kDataSlotsOffset + size_t{slot} * kDataSlotSize;
+    Put16(word, static_cast<uint16_t>((Get16(word) & kSlotOffsetMask) | flags));
+    return file.WritePage(page_no, copy);
+}
+
 Status MoveRow(PageFile& file, const TableDef& def, RowId home, uint32_t data_page,
                uint8_t data_slot, std::span<const uint8_t> row) {
     if (row.size() + kDataSlotSize > kPageSize - kDataSlotsOffset) {
         return Status::NotSupported("the row is larger than a page");
     }
-    // 1. The new copy, flagged so that scans skip it until the home slot points there.
+    // 1. The new copy, hidden from every reader until the home slot points there.
     uint32_t target = 0;
     uint8_t target_slot = 0;
     LINTORA_RETURN_IF_ERROR(FindPageWithRoom(file, def, data_page, row, &target));
     if (target != 0) {
         uint8_t copy[kPageSize];
         std::memcpy(copy, file.page(target), kPageSize);
-        LINTORA_RETURN_IF_ERROR(AddRow(copy, row, kSlotDeleted, &target_slot));
+        LINTORA_RETURN_IF_ERROR(AddRow(copy, row, kHiddenCopy, &target_slot));
         LINTORA_RETURN_IF_ERROR(file.WritePage(target, copy));
     } else {
         LINTORA_RETURN_IF_ERROR(AddPageWithRow(file, def, row, &target, &target_slot));
     }
 
-    // 2. The home slot becomes a pointer to the copy.
+    // 2. An earlier copy is hidden while the home slot still points to it: our reader follows
+    //    the pointer whatever the copy's flags, and no copy is ever shown that nothing points to.
+    const bool earlier_copy = data_page != home.page || data_slot != home.slot;
+    if (earlier_copy) LINTORA_RETURN_IF_ERROR(SetSlotFlags(file, data_page, data_slot, kHiddenCopy));
+
+    // 3. The home slot becomes a pointer to the new copy: our reader now finds the new row.
     if (target == home.page) LINTORA_RETURN_IF_ERROR(file.ReloadPage(home.page));
     {
         uint8_t copy[kPageSize];
@@ -120,14 +141,45 @@ Status MoveRow(PageFile& file, const TableDef& def, RowId home, uint32_t data_pa
         LINTORA_RETURN_IF_ERROR(file.WritePage(home.page, copy));
     }
 
-    // 3. An earlier copy is no longer reached by anything: mark it deleted.
-    if (data_page != home.page || data_slot != home.slot) {
-        LINTORA_RETURN_IF_ERROR(file.ReloadPage(data_page));
-        uint8_t copy[kPageSize];
-        std::memcpy(copy, file.page(data_page), kPageSize);
-        uint8_t* word = copy + kDataSlotsOffset + size_t{data_slot} * kDataSlotSize;
-        Put16(word, static_cast<uint16_t>(Get16(word) | kSlotDeleted | kSlotOverflow));
-        LINTORA_RETURN_IF_ERROR(file.WritePage(data_page, copy));
+    // 4. The new copy gets the mark of a moved row, under which mdbtools lists it.
+    return SetSlotFlags(file, target, target_slot, kSlotDeleted);
+}
+
+Status FinishInterruptedMoves(PageFile& file, const TableDef& def) {
+    std::vector<uint32_t> pages;
+    LINTORA_RETURN_IF_ERROR(ReadOwnedPages(file, def.owned_pages_map, def.tdef_page, &pages));
+    // Where the home slots point, and the slots that look like moved copies.
+    std::set<uint32_t> targets;
+    std::vector<std::pair<uint32_t, uint8_t>> shown_copies, hidden_copies;
+    for (uint32_t page_no : pages) {
+        const uint8_t* page = file.page(page_no);
+        uint16_t count;
+        LINTORA_RETURN_IF_ERROR(SlotCount(file, page_no, page, &count));
+        for (uint16_t slot = 0; slot < count; ++slot) {
+            const uint16_t flags =
+                Get16(page + kDataSlotsOffset + size_t{slot} * kDataSlotSize) & ~kSlotOffsetMask;
+            if (flags == kSlotOverflow) {
+                RowSlot home;
+                LINTORA_RETURN_IF_ERROR(SlotOnPage(file, page_no, page, count, slot, &home));
+                if (home.size() >= 4) targets.insert(Get32(home.data()));
+            } else if (flags == kSlotDeleted) {
+                shown_copies.emplace_back(page_no, static_cast<uint8_t>(slot));
+            } else if (flags == kHiddenCopy) {
+                hidden_copies.emplace_back(page_no, static_cast<uint8_t>(slot));
+            }
+        }
+    }
+    // First hide a copy that nothing points to (left so by earlier versions of this program),
+    // then show the copy a home slot points to (a move stopped before step 4): never two at once.
+    for (const auto& [page_no, slot] : shown_copies) {
+        if (!targets.count(RowPointer(page_no, slot))) {
+            LINTORA_RETURN_IF_ERROR(SetSlotFlags(file, page_no, slot, kHiddenCopy));
+        }
+    }
+    for (const auto& [page_no, slot] : hidden_copies) {
+        if (targets.count(RowPointer(page_no, slot))) {
+            LINTORA_RETURN_IF_ERROR(SetSlotFlags(file, page_no, slot, kSlotDeleted));
+        }
     }
     return Status::Ok();
 }

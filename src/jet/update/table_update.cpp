@@ -10,6 +10,7 @@
 #include "jet/update/row_move.h"
 #include "jet/update/row_rewrite.h"
 #include "jet/read/table_def.h"
+#include "jet/read/table_scan.h"
 #include "jet/format/text_codec.h"
 
 namespace lintora::jet {
@@ -41,6 +42,11 @@ Status Table::UpdateText(RowId id, std::string_view column, std::string_view utf
 }
 
 Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
+    return UpdateTextIf(id, column_index, utf8, nullptr);
+}
+
+Status Table::UpdateTextIf(RowId id, int column_index, std::string_view utf8,
+                           const std::function<Status(const Row&)>& still_same) {
     const std::string& path = file_->path();
     if (column_index < 0 || static_cast<size_t>(column_index) >= def_->columns.size()) {
         return Status::InvalidArgument(path + ": column index " + std::to_string(column_index) +
@@ -62,7 +68,11 @@ Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
                                        std::to_string(col.size / 2));
     }
 
-    // Start from what the file holds now, not from the copy read at open.
+    // One writer at a time, and it starts from what the file holds now, not from the copy read
+    // at open.
+    PageFile::UpdateLock lock(*file_);
+    LINTORA_RETURN_IF_ERROR(lock.status());
+    if (lock.reloaded()) LINTORA_RETURN_IF_ERROR(FinishInterruptedMoves(*file_, *def_));
     Status s = file_->ReloadPage(id.page);
     if (!s.ok()) return s;
     RowSlot slot;
@@ -74,6 +84,13 @@ Status Table::UpdateText(RowId id, int column_index, std::string_view utf8) {
         s = file_->ReloadPage(data_page);
         if (s.ok()) s = ResolveRow(*file_, id.page, id.slot, &slot, &data_page, &data_slot);
         if (!s.ok()) return s;
+    }
+
+    if (still_same) {
+        RowScratch scratch;
+        Row stored;
+        LINTORA_RETURN_IF_ERROR(DecodeRow(*file_, *def_, id, slot, &scratch, &stored));
+        LINTORA_RETURN_IF_ERROR(still_same(stored));
     }
 
     RowLayout layout;
