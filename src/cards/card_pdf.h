@@ -26,7 +26,7 @@ Status RenderCardPdf(const std::vector<CardText>& cards, const PrintOptions& opt
 
 // The cards of every word of the selection (no cap) into the PDF file at `path`.  The file is
 // written under the program's rule for every file it writes: whole or not at all, a replaced
-// file keeps its permission bits and times, a read-only one is left as it is.  A word that
+// file keeps its permission bits (not its times), a read-only one is left as it is.  A word that
 // cannot be read fails the whole PDF rather than leaving a hole in it.  *printed, when given,
 // receives the number of cards.
 Status WriteCardPdf(const wordbank::WordSet& words, const PrintOptions& options,

@@ -16,7 +16,7 @@ inline constexpr int32_t kJpegErrorNumber = 26001;
 //
 // The file appears whole or not at all: the JPEG goes to a temporary file in the same folder
 // that is then renamed over `path`, so a failed write never destroys an older card.  A file
-// replaced this way keeps the old file's times and permission bits.
+// replaced this way keeps the old file's permission bits and gets the time of its writing.
 //
 // Errors:
 //  - an existing read-only file: the system's access error ("PATH: Permission denied"), and

@@ -1,59 +1,23 @@
 #include "common/file_replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <charconv>
 
 #include "common/file_attributes.h"
+#include "common/file_group_intent.h"
+#include "common/file_replace_names.h"
+#include "common/input_files.h"
 
 namespace lintora {
 namespace {
 
-constexpr std::string_view kTempMark = ".tmp-";
-
-// Folder part of a path ("." for a bare name), and the name part.
-void SplitPath(const std::string& path, std::string* folder, std::string* name) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        *folder = ".";
-        *name = path;
-    } else {
-        *folder = slash == 0 ? "/" : path.substr(0, slash);
-        *name = path.substr(slash + 1);
-    }
-}
-
-// A name beside `path` that no finished file has: ".NAME.tmp-PID-N".  The process id lets a
-// later writer tell a dead process's leftovers from a running writer's work.
-std::string TemporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    std::string folder, name;
-    SplitPath(path, &folder, &name);
-    return folder + "/." + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
-}
-
-// The process id of a temporary file name of this rule, 0 when the name is not one.
-pid_t TemporaryOwner(std::string_view name) {
-    if (name.size() < 2 || name[0] != '.') return 0;
-    const size_t mark = name.rfind(kTempMark);
-    if (mark == std::string_view::npos || mark < 2) return 0;
-    std::string_view rest = name.substr(mark + kTempMark.size());
-    const size_t dash = rest.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
-    for (char c : rest.substr(dash + 1))
-        if (c < '0' || c > '9') return 0;
-    pid_t pid = 0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
-    if (ec != std::errc() || end != rest.data() + dash || pid <= 0) return 0;
-    return pid;
-}
+using file_replace::FileBehind;
+using file_replace::OwnName;
+using file_replace::SplitPath;
+using file_replace::kTemporaryTag;
 
 bool WriteAll(int fd, std::string_view bytes, int* error) {
     const char* p = bytes.data();
@@ -71,11 +35,10 @@ bool WriteAll(int fd, std::string_view bytes, int* error) {
     return true;
 }
 
-// May `path` be replaced?  *old receives the existing file's attributes, *exists whether there
-// is one.
-Status CheckTarget(const std::string& path, FileAttributes* old, bool* exists, int* error) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
+// May the file `path` (no link: FileBehind has been followed) be replaced?  *old receives the
+// existing file's status, *exists whether there is one.
+Status CheckTarget(const std::string& path, struct stat* old, bool* exists, int* error) {
+    if (::stat(path.c_str(), old) != 0) {
         if (errno == ENOENT) {
             *exists = false;
             return Status::Ok();
@@ -83,25 +46,17 @@ Status CheckTarget(const std::string& path, FileAttributes* old, bool* exists, i
         *error = errno;
         return SystemErrorStatus(path, errno);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(old->st_mode)) {
         *error = EISDIR;
         return SystemErrorStatus(path, EISDIR);
     }
-    // A link is followed for its attributes; what it names must be a regular file too.
-    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        *error = EISDIR;
-        return SystemErrorStatus(path, EISDIR);
-    }
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    if (!S_ISREG(old->st_mode)) {
         *error = 0;
         return Status::IOError(path + ": not a regular file");
     }
-    const Status s = ReadFileAttributes(path, old);
-    if (!s.ok()) {
-        *error = EIO;
-        return s;
-    }
-    if (old->read_only) {
+    LINTORA_RETURN_IF_ERROR(RefuseInputFile(path, *old));
+    FileAttributes attributes;
+    if (!ReadFileAttributes(path, &attributes).ok() || attributes.read_only) {
         *error = EACCES;
         return SystemErrorStatus(path, EACCES);
     }
@@ -109,20 +64,19 @@ Status CheckTarget(const std::string& path, FileAttributes* old, bool* exists, i
     return Status::Ok();
 }
 
-}  // namespace
-
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const pid_t self = ::getpid();
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const pid_t owner = TemporaryOwner(entry->d_name);
-        if (owner == 0 || owner == self) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+// The replaced file's permission bits and owner go to its successor; its times do not: the new
+// file is new, and tools that copy what is newer must see that.
+Status KeepModeAndOwner(int fd, const struct stat& old) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return Status::FromSystemError(errno, "chmod");
+    // Only an administrator may give a file to someone else; a learner replacing a file of
+    // their own keeps it their own either way.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        (void)::fchown(fd, old.st_uid, old.st_gid);
     }
-    ::closedir(dir);
+    return Status::Ok();
 }
+
+}  // namespace
 
 FileGroupWriter::~FileGroupWriter() {
     Discard();
@@ -138,18 +92,21 @@ void FileGroupWriter::Discard() {
 
 Status FileGroupWriter::Stage(const std::string& path, std::string_view contents) {
     system_error_ = 0;
+    Staged staged;
+    if (Status s = FileBehind(path, &staged.target); !s.ok()) {
+        system_error_ = s.system_error();
+        return s;
+    }
     std::string folder, name;
-    SplitPath(path, &folder, &name);
+    SplitPath(staged.target, &folder, &name);
     RemoveStaleTemporaries(folder);
 
-    FileAttributes old;
-    Staged staged;
-    staged.target = path;
-    LINTORA_RETURN_IF_ERROR(CheckTarget(path, &old, &staged.replaces, &system_error_));
+    struct stat old {};
+    LINTORA_RETURN_IF_ERROR(CheckTarget(staged.target, &old, &staged.replaces, &system_error_));
 
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        staged.temporary = TemporaryName(path);
+        staged.temporary = OwnName(staged.target, kTemporaryTag);
         fd = ::open(staged.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -158,18 +115,19 @@ Status FileGroupWriter::Stage(const std::string& path, std::string_view contents
         return SystemErrorStatus(path + ": cannot create", system_error_);
     }
     bool ok = WriteAll(fd, contents, &system_error_);
+    if (ok && staged.replaces) {
+        const Status kept = KeepModeAndOwner(fd, old);
+        if (!kept.ok()) {
+            ::close(fd);
+            ::unlink(staged.temporary.c_str());
+            system_error_ = kept.system_error();
+            return SystemErrorStatus(path + ": cannot keep the replaced file's permissions",
+                                     system_error_);
+        }
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         system_error_ = errno;
-    }
-    if (ok && staged.replaces) {
-        const Status s = ApplyFileAttributes(staged.temporary, old);
-        if (!s.ok()) {
-            ::unlink(staged.temporary.c_str());
-            system_error_ = EIO;
-            return Status::IOError(path +
-                                   ": cannot keep the replaced file's attributes: " + s.message());
-        }
     }
     if (!ok) {
         ::unlink(staged.temporary.c_str());
@@ -182,12 +140,23 @@ Status FileGroupWriter::Stage(const std::string& path, std::string_view contents
 Status FileGroupWriter::Commit() {
     system_error_ = 0;
     Status failure;
-    for (Staged& s : staged_) {
-        // A second name for the old file, so that it can come back if a later file fails.
-        if (s.replaces && staged_.size() > 1) {
-            s.backup = TemporaryName(s.target);
+    // A group of more than one file is put in place under a record of intent, so that a process
+    // killed between two renames leaves something the next writer can finish.
+    std::string intent;
+    if (staged_.size() > 1) {
+        for (Staged& s : staged_) {
+            // A second name for the old file, so that it can come back if a later file fails.
+            if (!s.replaces) continue;
+            s.backup = OwnName(s.target, kTemporaryTag);
             if (::link(s.target.c_str(), s.backup.c_str()) != 0) s.backup.clear();
         }
+        std::vector<GroupIntentEntry> entries;
+        for (const Staged& s : staged_) entries.push_back({s.target, s.temporary, s.backup});
+        failure = WriteGroupIntent(entries, &intent);
+        if (!failure.ok()) system_error_ = failure.system_error();
+    }
+    for (Staged& s : staged_) {
+        if (!failure.ok()) break;
         if (::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
             system_error_ = errno;
             failure = SystemErrorStatus(s.target, system_error_);
@@ -205,6 +174,8 @@ Status FileGroupWriter::Commit() {
             }
         }
     }
+    // The group is complete (or undone): only now may the old files' second names go.
+    if (!intent.empty()) ::unlink(intent.c_str());
     Discard();
     return failure;
 }

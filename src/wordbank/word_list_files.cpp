@@ -125,6 +125,7 @@ Status ReadWholeBank(const std::string& bank, std::vector<Word>* words) {
 }
 
 Status ExportBankToList(const std::string& bank, const std::string& list, std::string* note) {
+    const InputFile input(bank);  // a list written over its own bank would destroy it
     if (note) note->clear();
     std::vector<Word> words;
     LINTORA_RETURN_IF_ERROR(ReadWholeBank(bank, &words));

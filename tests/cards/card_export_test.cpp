@@ -131,7 +131,7 @@ TEST_F(WriteCardsTest, SerialsSharingTheirLastFourDigitsGetFilesOfTheirOwn) {
     EXPECT_EQ(CountExistingCards(state.gWordSet, 2, Folder()), 2);
     FileAttributes now;
     ASSERT_TRUE(ReadFileAttributes(Path("0042.jpg"), &now).ok());
-    EXPECT_EQ(now.modification, old.modification);
+    EXPECT_GT(now.modification.seconds, old.modification.seconds);  // written now
     // The long word is on the second card: it reaches the right edge; "first" does not.
     auto reaches_right_edge = [](const QImage& card) {
         int yellow = 0;

@@ -49,7 +49,7 @@ TEST_F(JpegWriterTest, DecodedFileShowsThePictureUprightForBothCardWidths) {
     }
 }
 
-TEST_F(JpegWriterTest, ReplacedCardKeepsTimesAndPermissionBits) {
+TEST_F(JpegWriterTest, ReplacedCardKeepsItsPermissionBitsAndGetsTheTimeOfItsWriting) {
     cDIBSection dib;
     dib.CreateFromPicture(Quadrants(150, 110));
     const std::string path = Path("0007.jpg");
@@ -65,8 +65,7 @@ TEST_F(JpegWriterTest, ReplacedCardKeepsTimesAndPermissionBits) {
     FileAttributes after;
     ASSERT_TRUE(ReadFileAttributes(path, &after).ok());
     EXPECT_EQ(after.permissions, 0604u);
-    EXPECT_EQ(after.access, first.access);
-    EXPECT_EQ(after.modification, first.modification);
+    EXPECT_GT(after.modification.seconds, first.modification.seconds);
     EXPECT_EQ(Decode(path).width(), 220);  // the content is the new card's
 }
 

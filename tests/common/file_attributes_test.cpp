@@ -28,7 +28,10 @@ TEST_F(FileAttributesTest, NewFileIsCreatedWithDefaultPermissionsAndNoLeftovers)
     EXPECT_EQ(attrs.permissions, 0666u & ~mask);
 }
 
-TEST_F(FileAttributesTest, ReplacedFileKeepsItsTimesAndPermissionBits) {
+// A replaced file is a new file: it gets the time of its writing, as one written where none was
+// (so that copy-if-newer tools take it), and keeps only the permission bits and owner of the
+// file it replaces.
+TEST_F(FileAttributesTest, ReplacedFileKeepsItsPermissionBitsAndGetsTheTimeOfItsWriting) {
     const std::string path = Path("card.jpg");
     ASSERT_TRUE(ReplaceFile(path, "old").ok());
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -39,15 +42,15 @@ TEST_F(FileAttributesTest, ReplacedFileKeepsItsTimesAndPermissionBits) {
     ASSERT_TRUE(ApplyFileAttributes(path, set).ok());
 
     ASSERT_TRUE(ReplaceFile(path, "new contents").ok());
-    // Attributes first: reading the contents may move the access time.
     FileAttributes after;
     ASSERT_TRUE(ReadFileAttributes(path, &after).ok());
     EXPECT_EQ(after.permissions, 0640u);
-    EXPECT_EQ(after.access, set.access);
-    EXPECT_EQ(after.modification, set.modification);
+    EXPECT_GT(after.modification.seconds, set.modification.seconds);
     EXPECT_EQ(Slurp(path), "new contents");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
 
-    // A file written new, where none was, gets the present time.
     const std::string fresh = Path("fresh.jpg");
     ASSERT_TRUE(ReplaceFile(fresh, "plain").ok());
     ASSERT_TRUE(ReadFileAttributes(fresh, &after).ok());

@@ -102,7 +102,7 @@ TEST_F(FileReplaceTest, FailedCommitGivesBackTheFilesAlreadyReplaced) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"c.lrc"});
 }
 
-TEST_F(FileReplaceTest, TemporariesOfProcessesThatNoLongerRunAreRemovedAtTheNextWrite) {
+TEST_F(FileReplaceTest, OnlyOurOwnTemporariesOfEndedProcessesAreRemovedAtTheNextWrite) {
     // A process id that surely ran and ended: a child that has been waited for.
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
@@ -110,16 +110,67 @@ TEST_F(FileReplaceTest, TemporariesOfProcessesThatNoLongerRunAreRemovedAtTheNext
     ::waitpid(child, nullptr, 0);
     const std::string dead = std::to_string(child);
     const std::string alive = std::to_string(::getppid());
-    Put(".list.txt.tmp-" + dead + "-0", "stale");
-    Put(".b.mp3.tmp-" + dead + "-17", "stale");
-    Put(".list.txt.tmp-" + alive + "-3", "another writer's work");
-    Put(".tmp-" + dead + "-1", "not a name this rule makes");
-    Put("notes.tmp-" + dead + "-1", "the learner's own file");
+    Put(".list.txt.lintora-tmp-" + dead + "-0", "stale");
+    Put(".b.mp3.lintora-tmp-" + dead + "-17", "stale");
+    Put(".list.txt.lintora-tmp-" + alive + "-3", "another writer's work");
+    Put(".lintora-tmp-" + dead + "-1", "not a name this rule makes");
+    Put(".notes.txt.tmp-" + dead + "-1", "another program's temporary file");
+    Put("notes.lintora-tmp-" + dead + "-1", "the learner's own file");
 
     ASSERT_TRUE(ReplaceFile(Path("list.txt"), "words").ok());
     EXPECT_EQ(Entries(),
-              (std::vector<std::string>{".list.txt.tmp-" + alive + "-3", ".tmp-" + dead + "-1",
-                                        "list.txt", "notes.tmp-" + dead + "-1"}));
+              (std::vector<std::string>{".lintora-tmp-" + dead + "-1",
+                                        ".list.txt.lintora-tmp-" + alive + "-3",
+                                        ".notes.txt.tmp-" + dead + "-1", "list.txt",
+                                        "notes.lintora-tmp-" + dead + "-1"}));
+}
+
+// A link (a player's folder, a synced folder) stays a link: the file it points to gets the new
+// contents, written beside it in its own folder.
+TEST_F(FileReplaceTest, ALinkStaysALinkAndItsFileIsReplaced) {
+    fs::create_directories(Path("player"));
+    Put("player/b.lrc", "old");
+    fs::create_symlink("player/b.lrc", Path("b.lrc"));          // relative
+    fs::create_symlink(Path("b.lrc"), Path("chain.lrc"));       // a link to the link
+    fs::create_symlink(Path("player/new.lrc"), Path("new.lrc"));  // dangling: made there
+    ASSERT_TRUE(ReplaceFile(Path("b.lrc"), "one").ok());
+    EXPECT_EQ(Read("player/b.lrc"), "one");
+    ASSERT_TRUE(ReplaceFile(Path("chain.lrc"), "two").ok());
+    EXPECT_EQ(Read("player/b.lrc"), "two");
+    ASSERT_TRUE(ReplaceFile(Path("new.lrc"), "three").ok());
+    EXPECT_EQ(Read("player/new.lrc"), "three");
+    for (const char* link : {"b.lrc", "chain.lrc", "new.lrc"}) {
+        EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"b.lrc", "chain.lrc", "new.lrc", "player"}));
+    fs::create_symlink(Path("loop.lrc"), Path("loop.lrc"));
+    EXPECT_FALSE(ReplaceFile(Path("loop.lrc"), "x").ok());
+    EXPECT_TRUE(fs::is_symlink(Path("loop.lrc")));
+}
+
+// While a file is an input of this process, no writer replaces it under any of its names: the
+// same path, a hard link, a symbolic link from another folder.
+TEST_F(FileReplaceTest, AnInputFileIsNeverReplacedByAnyOfItsNames) {
+    Put("bank.wrd", "the bank");
+    fs::create_directories(Path("other"));
+    fs::create_hard_link(Path("bank.wrd"), Path("other/hard.wrd"));
+    fs::create_symlink(Path("bank.wrd"), Path("other/soft.csv"));
+    {
+        const InputFile input(Path("bank.wrd"));
+        for (const char* name : {"bank.wrd", "other/hard.wrd", "other/soft.csv"}) {
+            const Status s = ReplaceFile(Path(name), "a word list");
+            EXPECT_TRUE(s.IsInvalidArgument()) << name << ": " << s.ToString();
+            EXPECT_NE(s.message().find(Path("bank.wrd")), std::string::npos) << s.message();
+            EXPECT_EQ(s.message().find('\n'), std::string::npos);
+            FileGroupWriter pair;
+            EXPECT_TRUE(pair.Stage(Path("fine.mp3"), "sound").ok());
+            EXPECT_FALSE(pair.Stage(Path(name), "lyrics").ok()) << name;
+        }
+        EXPECT_EQ(Read("bank.wrd"), "the bank");
+        EXPECT_FALSE(fs::exists(Path("fine.mp3")));
+    }
+    ASSERT_TRUE(ReplaceFile(Path("other/soft.csv"), "a word list").ok());
+    EXPECT_EQ(Read("bank.wrd"), "a word list");
 }
 
 TEST_F(FileReplaceTest, MoveKeepsTheRuleAndDropsTheSource) {

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "common/file_replace.h"
 #include "cli/daily_review_options.h"
 #include "cli/selection_options.h"
 #include "speech/desktop_speech_engine.h"
@@ -109,6 +110,7 @@ Status Record(const std::vector<std::string>& args) {
     if (words.empty()) return Status::NotFound(options.bank + ": the selection holds no words");
 
     render.bank = std::filesystem::path(options.bank).stem().string();
+    const InputFile input(options.bank);  // NAME.mp3 may be a link to the bank itself
     LINTORA_RETURN_IF_ERROR(recording::InstantRender(words, interval_ms, &speech, *name, render));
     const double seconds = 2.0 * static_cast<double>(words.size()) * interval_ms / 1000.0;
     std::printf("wrote %s.mp3 (%zu words, %.1f s) and %s.lrc\n", name->c_str(), words.size(),
