@@ -21,6 +21,18 @@ std::string StampText(int64_t elapsed_ms) {
     return text;
 }
 
+std::string LyricText(std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 1);
+    if (!text.empty() && text.front() == '[') line += ' ';
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        line += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    }
+    return line;
+}
+
 void LrcText::Begin(std::string_view clock_text, std::string_view first_word) {
     text_.clear();
     for (std::string_view line : kLrcHeaderLines) {
@@ -30,7 +42,7 @@ void LrcText::Begin(std::string_view clock_text, std::string_view first_word) {
     text_ += '[';
     text_ += clock_text;
     text_ += ']';
-    text_ += first_word;
+    text_ += LyricText(first_word);
 }
 
 void LrcText::Append(std::string_view clock_text, std::string_view text) {
@@ -38,7 +50,7 @@ void LrcText::Append(std::string_view clock_text, std::string_view text) {
     text_ += '[';
     text_ += clock_text;
     text_ += ']';
-    text_ += text;
+    text_ += LyricText(text);
 }
 
 std::string LrcFileBytes(std::string_view lrc_text, LrcEncoding encoding) {

@@ -23,13 +23,18 @@ int64_t WholeSeconds(int64_t elapsed_ms);
 // written in full past 59 ("61:20.00").
 std::string StampText(int64_t elapsed_ms);
 
+// A word or definition as a lyrics line shows it: line breaks and tabs become spaces (CR LF is
+// one), so that every line keeps its stamp, and a text that begins with "[" gets a space in
+// front, so that no player takes "[00:59.00]" or "[ti:…]" in it for a stamp or a tag.
+std::string LyricText(std::string_view text);
+
 // The lyrics text collected while recording (the window's mLrcText), held as UTF-8.  Lines are
 // separated by CR LF; there is no line end after the last line until the file is written.
 class LrcText {
   public:
     // Replaces the text by the header and the first word's line.
     void Begin(std::string_view clock_text, std::string_view first_word);
-    // Appends CR LF, "[", the clock text, "]" and the text (inserted unchanged).
+    // Appends CR LF, "[", the clock text, "]" and LyricText(text).
     void Append(std::string_view clock_text, std::string_view text);
 
     const std::string& text() const { return text_; }

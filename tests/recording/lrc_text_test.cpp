@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "recording/instant_render.h"
+#include "recording/mp3_tags.h"
 #include "recording_test_support.h"
 
 namespace lintora::recording {
@@ -70,14 +71,31 @@ TEST(LrcTextTest, TwoWordRecordingFileBytesInGbk) {
     EXPECT_EQ(LrcFileBytes(RenderLrcText(words, 2000)), expected);
 }
 
-TEST(LrcTextTest, DefinitionTextGoesInUnchanged) {
-    // Brackets, a line break and a GBK-only bracket pair: nothing is escaped.
-    LrcText lrc;
-    lrc.Begin("00:00.00", "note");
-    lrc.Append("00:02.00", "n. 苹果[口]\r\n【注】]x[");
-    EXPECT_EQ(LrcFileBytes(lrc.text()),
-              std::string(kHeaderBytes) + "[00:00.00]note\r\n[00:02.00]n. " +
-                  "\xC6\xBB\xB9\xFB[\xBF\xDA]\r\n\xA1\xBE\xD7\xA2\xA1\xBF]x[\r\n");
+// Texts keep their brackets (nothing is escaped), but every lyrics line is one line with its
+// stamp: breaks and tabs become spaces, and a text that begins like a stamp or a tag is moved
+// off the line start, so a player takes neither for one.
+TEST(LrcTextTest, EachWordAndDefinitionIsOneLineWithItsOwnStamp) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"n. 苹果[口]\r\n【注】]x[", "n. 苹果[口] 【注】]x["},
+        {"a\nb\tc\rd", "a b c d"},
+        {"\r\n\r\n", "  "},
+        {"[00:59.00]假的时间", " [00:59.00]假的时间"},
+        {"[ti:Other]", " [ti:Other]"},
+        {"x [ti:y]", "x [ti:y]"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(LyricText(text), shown) << text;
+
+    const std::vector<RecordingWord> words = {{"one\nword", "第一行\n[00:59.00]第二行", 1},
+                                              {"[ti:x]", "释义", 2}};
+    const std::string lrc = RenderLrcText(words, 2000);
+    const auto timed = TimedLyricLines(lrc);
+    ASSERT_EQ(timed.size(), 4u);
+    EXPECT_EQ(timed[0].text, "one word");
+    EXPECT_EQ(timed[1].text, "第一行 [00:59.00]第二行");
+    EXPECT_EQ(timed[2].text, " [ti:x]");
+    size_t lines = 0;
+    for (size_t at = 0; (at = lrc.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines + 1, std::size(kLrcHeaderLines) + 4);  // no untimed line
 }
 
 TEST(LrcTextTest, BeginStartsOverAndUtf8HasNoByteOrderMark) {
