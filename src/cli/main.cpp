@@ -35,6 +35,32 @@ void FillLearnersWordFolder() {
     if (!status.ok()) std::cerr << "lintora-cli: warning: " << status.message() << '\n';
 }
 
+// "usage: lintora-cli NAME ARGS" and the command's summary.
+int PrintCommandUsage(const Command& c) {
+    std::cout << "usage: lintora-cli " << c.name << ' ' << c.usage << "\n\n" << c.summary
+              << '\n';
+    return 0;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    return std::find_if(args.begin(), args.end(), [](const std::string& a) {
+               return a == "--help" || a == "-h";
+           }) != args.end();
+}
+
+// Runs a command: its usage when asked; an empty argument (a path left empty by a script) is
+// refused before any file is looked for.
+int RunCommand(const Command& c, const std::vector<std::string>& args) {
+    if (AsksForHelp(args)) return PrintCommandUsage(c);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].empty()) {
+            return Fail(c.name + ": argument " + std::to_string(i + 1) +
+                        " is empty; give a file name or a value");
+        }
+    }
+    return c.run(args);
+}
+
 const Command* FindCommand(const std::vector<Command>& commands, const std::string& name) {
     for (const auto& c : commands) {
         if (c.name == name) return &c;
@@ -58,13 +84,13 @@ int main(int argc, char** argv) {
     }
     FillLearnersWordFolder();
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (const Command* c = FindCommand(Commands(), name)) return c->run(args);
+    if (const Command* c = FindCommand(Commands(), name)) return RunCommand(*c, args);
     // Only a command the tool does not have itself loads a plug-in.
     std::string errors;
     for (const char* plugin : kPlugins) {
         std::string error;
         if (const Command* c = FindCommand(PluginCommands(plugin, &error), name)) {
-            return c->run(args);
+            return RunCommand(*c, args);
         }
         if (!error.empty()) errors += "; " + error;
     }
