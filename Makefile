@@ -81,16 +81,15 @@ run: build-programs
 bench: build
 	@./scripts/bench.sh $(BUILD_DIR)
 
-# A system folder needs root: sudo is asked for when the target is not writable.
-SUDO_UNLESS_WRITABLE = $$( [ -n "$(DESTDIR)" ] || [ -w "$(PREFIX)" ] || [ "$$(id -u)" -eq 0 ] || echo sudo )
-
+# Each prefix keeps the list of what `make install` wrote into it (scripts/install.sh); sudo is
+# asked for only when the prefix is not writable.
 install: build-programs
-	@$(SUDO_UNLESS_WRITABLE) env DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+	@./scripts/install.sh "$(BUILD_DIR)" "$(PREFIX)" "$(DESTDIR)"
 
-# Removes what the last `make install` wrote (the learner's banks in the home folder stay).
+# Removes what the last `make install` of PREFIX wrote, never a file of a Debian package (the
+# learner's banks in the home folder stay).
 uninstall:
-	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "nothing installed from $(BUILD_DIR)"; exit 1; }
-	@$(SUDO_UNLESS_WRITABLE) xargs -d '\n' rm -f < $(BUILD_DIR)/install_manifest.txt
+	@./scripts/uninstall.sh "$(PREFIX)" "$(DESTDIR)"
 
 package: deps-package build-programs
 	@cd $(BUILD_DIR) && cpack -G DEB > cpack.log || { cat cpack.log; exit 1; }
