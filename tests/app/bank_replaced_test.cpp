@@ -3,6 +3,7 @@
 // Library level: the session's rules over a plain view.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,6 +62,20 @@ class BankReplacedTest : public ::testing::Test {
         return flags;
     }
 
+    // Another program puts a bank of these words in place of the open one.
+    void ReplaceBankInAnotherProcess(std::initializer_list<int> serials) {
+        const std::vector<Word> words = Words(serials);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            state_.gWordSet.Close();  // the child's copy of the window's open bank
+            ::_exit(wordbank::CreateBank(Bank(), words, true).ok() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
     void ClickNewWordBox() {
         view_.SetChecked(Control::Check2, true);
         session_->MarkNewWord();
@@ -74,7 +89,7 @@ class BankReplacedTest : public ::testing::Test {
 
 TEST_F(BankReplacedTest, TheMarkGoesToTheWordOnDisplayInTheNewBank) {
     // A word in front: the row where word3 was now holds word2.
-    ASSERT_TRUE(wordbank::CreateBank(Bank(), Words({0, 1, 2, 3, 4, 5}), true).ok());
+    ReplaceBankInAnotherProcess({0, 1, 2, 3, 4, 5});
     ClickNewWordBox();
     EXPECT_TRUE(view_.messages.empty()) << view_.messages.front();
     const std::map<int32_t, std::string> expected = {{0, "0"}, {1, "0"}, {2, "0"},
@@ -88,7 +103,7 @@ TEST_F(BankReplacedTest, TheMarkGoesToTheWordOnDisplayInTheNewBank) {
 }
 
 TEST_F(BankReplacedTest, AWordThatIsGoneIsMarkedNowhere) {
-    ASSERT_TRUE(wordbank::CreateBank(Bank(), Words({1, 2, 4, 5, 6}), true).ok());
+    ReplaceBankInAnotherProcess({1, 2, 4, 5, 6});
     ClickNewWordBox();
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_NE(view_.messages[0].find("“word3”已不在词库中"), std::string::npos)

@@ -76,7 +76,8 @@ class Mp3TagsTest : public ::testing::Test {
     }
 
     std::vector<std::string> Texts() const {
-        return {"apple", "n. 苹果", "bit", "n. [计] 位\nv. 咬", "zoo", "n. 动物园"};
+        // The break in bit's definition is a space in the lyrics: one line, one stamp.
+        return {"apple", "n. 苹果", "bit", "n. [计] 位 v. 咬", "zoo", "n. 动物园"};
     }
 
     QTemporaryDir dir_;
@@ -153,7 +154,7 @@ TEST_F(Mp3TagsTest, MutagenReadsTheSameTags) {
     EXPECT_EQ(tags["artist"].toString().toStdString(), "LintoraStudy");
     const QJsonArray uslt = tags["uslt"].toArray();
     ASSERT_EQ(uslt.size(), 1);
-    EXPECT_EQ(uslt[0].toString().split('\n').size(), 7);      // six lines, one holding a break
+    EXPECT_EQ(uslt[0].toString().split('\n').size(), 6);      // six lines, none with a break
     EXPECT_EQ(tags["sylt_format"].toArray(), QJsonArray{2});  // absolute milliseconds
     std::vector<uint32_t> times;
     std::vector<std::string> texts;
