@@ -9,11 +9,13 @@ DESTDIR ?=
 # Debian packages, in two lists:
 # RUN_PACKAGES: what building and running the two programs needs (`make run`, `make install`).
 #   Compiler, Qt 6 (with its translations and Wayland back end), speech (espeak-ng, Flite
-#   voices, soxr resampling), sound (PulseAudio client), MP3 and its tags, JPEG, SQLite, fonts,
-#   zip and zstd (Anki packages).
+#   voices, soxr resampling; Mandarin definitions read by their words' pinyin from the
+#   terra-pinyin word list, found from simplified text through OpenCC), sound (PulseAudio
+#   client), MP3 and its tags, JPEG, SQLite, fonts, zip and zstd (Anki packages).
 RUN_PACKAGES := cmake g++ make pkg-config \
 	qt6-base-dev qt6-svg-dev libqt6svg6 qt6-wayland qt6-translations-l10n \
 	libespeak-ng-dev espeak-ng-data flite1-dev libsoxr-dev libmp3lame-dev libtag1-dev \
+	libopencc-dev rime-data-terra-pinyin \
 	libturbojpeg0-dev libpulse-dev libsqlite3-dev libzip-dev libzstd-dev \
 	fonts-noto-cjk fonts-dejavu-core
 # TEST_PACKAGES: needed only by `make test` and `make bench`: GoogleTest, Benchmark and the
@@ -21,6 +23,8 @@ RUN_PACKAGES := cmake g++ make pkg-config \
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
 	mdbtools mpg123 sox lame espeak-ng poppler-utils python3-mutagen pulseaudio pulseaudio-utils \
 	desktop-file-utils appstream file man-db
+# The other sound server learners have (Debian 12's default desktop), for the live sound tests.
+TEST_PACKAGES += pipewire pipewire-pulse wireplumber dbus
 # KDE's own vocabulary lists, and a second XML reader (Python's), for the KVTML import and export.
 TEST_PACKAGES += kdeedu-kvtml-data python3
 # Anki packages are read back with Python's zipfile and sqlite3; the newest collection form is

@@ -56,7 +56,30 @@ void StudyPlayer::Reveal() {
     if (!speak_definitions_) return;
     // An empty definition would only cut the word short.
     const std::string definition = view_.Caption(Control::Label7);
-    if (!definition.empty()) speech_.SpeakDefinition(definition);
+    if (!definition.empty()) SpeakDefinition(definition);
+}
+
+void StudyPlayer::SpeakDefinition(const std::string& definition) {
+    const bool playing = !view_.IsEnabled(Control::Tool1);
+    if (!playing || !hooks_.run_on_ui_thread) {
+        speech_.SpeakDefinition(definition);
+        return;
+    }
+    // The engine learns the definition's length on its own thread; the hold is taken on this
+    // one, and only while the same word is still revealed in the same pass.
+    const int32_t position = state_.mPosition;
+    const auto run_on_ui_thread = hooks_.run_on_ui_thread;
+    speech_.SpeakDefinitionTimed(
+        definition, [this, position, run_on_ui_thread](std::chrono::steady_clock::time_point ends) {
+            run_on_ui_thread([this, position, ends] {
+                const bool same_step = state_.mDefinitionShown && state_.mPosition == position &&
+                                       !view_.IsEnabled(Control::Tool1);
+                if (same_step) {
+                    timers_.HoldNextStepUntil(ends +
+                                              std::chrono::milliseconds(kPauseAfterDefinitionMs));
+                }
+            });
+        });
 }
 
 void StudyPlayer::StopPlayback() {

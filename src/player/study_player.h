@@ -24,6 +24,9 @@ inline constexpr int kButtonHelp = 8;
 struct PlayerHooks {
     std::function<void()> apply_range;     // rebuilds the selection from the range boxes
     std::function<void()> open_help_page;  // shows the online help page
+    // Runs `task` on the user-interface thread soon, unless the window has gone by then; called
+    // from the speech engine's thread.  Without it, playback never waits for a definition.
+    std::function<void(std::function<void()> task)> run_on_ui_thread;
 };
 
 // The study player: the timed show-reveal-advance loop, the toolbar commands and the speed box.
@@ -59,11 +62,13 @@ class StudyPlayer {
     // Interval of the playback steps chosen in the speed box, in milliseconds.
     int32_t step_interval() const { return step_interval_; }
 
-    // Reads each definition aloud when it is revealed (off unless set).
+    // Reads each definition aloud when it is revealed (off unless set).  While playing, the
+    // next word then waits until the definition has been said, plus a short pause.
     void SetSpeakDefinitions(bool speak) { speak_definitions_ = speak; }
 
   private:
     void Reveal();
+    void SpeakDefinition(const std::string& definition);
     void Play();
     void Step(int direction);
     void ApplyPendingRange();

@@ -8,6 +8,8 @@
 
 #include "recording/mp3_tags.h"
 #include "recording/recording_files.h"
+#include "player/study_timers.h"
+#include "sound/speech_samples.h"
 #include "sound/speech_track.h"
 #include "recording/synthesis_queue.h"
 
@@ -99,68 +101,101 @@ unsigned SynthesisThreads() {
 
 }  // namespace
 
-std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_ms) {
+std::vector<int64_t> PassStepTimes(size_t word_count, int interval_ms,
+                                   const std::vector<int64_t>& spoken_ms) {
+    std::vector<int64_t> times(2 * word_count + 1, 0);
+    for (size_t k = 0; k < word_count; ++k) {
+        times[2 * k + 1] = times[2 * k] + interval_ms;
+        const int64_t spoken = k < spoken_ms.size() ? spoken_ms[k] : 0;
+        times[2 * k + 2] = times[2 * k + 1] + player::RevealStepMs(interval_ms, spoken);
+    }
+    return times;
+}
+
+int64_t SpokenMs(std::span<const int16_t> speech) {
+    // Rounded up: the next word may come a little late, never into the definition's end.
+    const int64_t frames = static_cast<int64_t>(sound::SkipLeadingSilence(speech).size());
+    return (frames * 1000 + sound::kSpeechSampleRate - 1) / sound::kSpeechSampleRate;
+}
+
+std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_ms,
+                          const std::vector<int64_t>& step_times) {
+    const std::vector<int64_t> times =
+        step_times.size() == 2 * words.size() + 1 ? step_times
+                                                  : PassStepTimes(words.size(), interval_ms);
     LrcText lrc;
     for (size_t k = 0; k < words.size(); ++k) {
-        const int64_t word_step = 2 * static_cast<int64_t>(k);
         if (k == 0) {
             lrc.Begin(StampText(0), words[k].word);
         } else {
-            lrc.Append(StampText(StepTimeMs(word_step, interval_ms)), words[k].word);
+            lrc.Append(StampText(times[2 * k]), words[k].word);
         }
-        lrc.Append(StampText(StepTimeMs(word_step + 1, interval_ms)), words[k].definition);
+        lrc.Append(StampText(times[2 * k + 1]), words[k].definition);
     }
     return lrc.text();
 }
 
 Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
                  speech::SpeechSynthesizer* synthesizer, std::string* mp3,
-                 const RenderOptions& options) {
+                 const RenderOptions& options, std::string* lrc_text) {
     LINTORA_RETURN_IF_ERROR(CheckPace(words, interval_ms));
-    const int64_t last_step = 2 * static_cast<int64_t>(words.size());
-    sound::SpeechTrack track(FrameAtMs(StepTimeMs(last_step, interval_ms)), /*growable=*/false);
     Mp3Encoder encoder;
     LINTORA_RETURN_IF_ERROR(encoder.Start(sound::kSpeechSampleRate, 1, options.mp3));
     // What is spoken, in order: each word at its step and, when asked, each definition at the
     // step that reveals it (an empty one would only cut the word short).
-    std::vector<int64_t> steps;
+    std::vector<size_t> steps;
     std::vector<SynthesisQueue::Job> jobs;
     for (size_t k = 0; k < words.size() && synthesizer != nullptr; ++k) {
-        const int64_t word_step = 2 * static_cast<int64_t>(k);
         const RecordingWord& word = words[k];
-        steps.push_back(word_step);
+        steps.push_back(2 * k);
         jobs.emplace_back([synthesizer, &word] { return synthesizer->Synthesize(word.word); });
         if (options.speak_definitions && !word.definition.empty()) {
-            steps.push_back(word_step + 1);
+            steps.push_back(2 * k + 1);
             jobs.emplace_back([synthesizer, &word] {
                 return synthesizer->SynthesizeDefinition(word.definition);
             });
         }
     }
+    SynthesisQueue speech(std::move(jobs), SynthesisThreads());
+    // Spoken definitions move the steps after them, so their lengths come first; without
+    // them the steps are known and the encoder starts with the first word.
+    std::vector<std::vector<int16_t>> taken;
+    std::vector<int64_t> spoken_ms(words.size(), 0);
+    if (options.speak_definitions) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            taken.push_back(speech.Take(i));
+            if (steps[i] % 2 == 1) spoken_ms[steps[i] / 2] = SpokenMs(taken.back());
+        }
+    }
+    const std::vector<int64_t> times = PassStepTimes(words.size(), interval_ms, spoken_ms);
+    sound::SpeechTrack track(FrameAtMs(times.back()), /*growable=*/false);
     {
-        SynthesisQueue speech(std::move(jobs), SynthesisThreads());
         EncoderFeed feed(track, encoder);
         for (size_t i = 0; i < steps.size() && !feed.failed(); ++i) {
-            const size_t frame = FrameAtMs(StepTimeMs(steps[i], interval_ms));
+            const size_t frame = FrameAtMs(times[steps[i]]);
             // Speech only changes the track from its own start on.
             feed.Publish(frame);
-            track.Place(frame, speech.Take(i));
+            track.Place(frame, taken.empty() ? speech.Take(i) : std::move(taken[i]));
         }
         feed.Publish(track.size());
         LINTORA_RETURN_IF_ERROR(feed.Close());
     }
     LINTORA_RETURN_IF_ERROR(encoder.Finish());
     *mp3 = encoder.TakeOutput();
-    return TagMp3(mp3, RecordingTags(options.bank, words.front().serial, words.back().serial,
-                                     RenderLrcText(words, interval_ms)));
+    std::string lyrics = RenderLrcText(words, interval_ms, times);
+    LINTORA_RETURN_IF_ERROR(TagMp3(
+        mp3, RecordingTags(options.bank, words.front().serial, words.back().serial, lyrics)));
+    if (lrc_text != nullptr) *lrc_text = std::move(lyrics);
+    return Status::Ok();
 }
 
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      speech::SpeechSynthesizer* synthesizer, const std::string& name,
                      const RenderOptions& options) {
     std::string mp3;
-    LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3, options));
-    return WriteRecordingFiles(name, mp3, RenderLrcText(words, interval_ms), options.lrc_encoding);
+    std::string lyrics;
+    LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3, options, &lyrics));
+    return WriteRecordingFiles(name, mp3, lyrics, options.lrc_encoding);
 }
 
 }  // namespace lintora::recording

@@ -14,10 +14,13 @@ int64_t WholeSeconds(int64_t elapsed_ms) {
 
 std::string StampText(int64_t elapsed_ms) {
     // Unlike the clock label, the minutes go on past 59: a long recording's lines keep rising.
-    const int64_t seconds = WholeSeconds(elapsed_ms);
+    // A stamp is the step's own time, so it needs no tolerance for a timer firing early.
+    const int64_t hundredths = elapsed_ms < 0 ? 0 : elapsed_ms / 10;
     char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld.00", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
+    std::snprintf(text, sizeof text, "%02lld:%02lld.%02lld",
+                  static_cast<long long>(hundredths / 6000),
+                  static_cast<long long>(hundredths / 100 % 60),
+                  static_cast<long long>(hundredths % 100));
     return text;
 }
 

@@ -19,8 +19,8 @@ inline constexpr std::string_view kCrLf = "\r\n";
 inline constexpr int64_t kEarlyStepToleranceMs = 50;
 int64_t WholeSeconds(int64_t elapsed_ms);
 
-// The lyrics time stamp for an elapsed time: "mm:ss.00" of its whole seconds, the minutes
-// written in full past 59 ("61:20.00").
+// The lyrics time stamp of a step that comes `elapsed_ms` after the start: "mm:ss.hh" in
+// hundredths (cut, not rounded), the minutes written in full past 59 ("61:20.50").
 std::string StampText(int64_t elapsed_ms);
 
 // A word or definition as a lyrics line shows it: line breaks and tabs become spaces (CR LF is

@@ -45,10 +45,8 @@ std::string RecordingPass::ClockNow() const {
     return player::ClockText(WholeSeconds(clock_() - clock_start_ms_));
 }
 
-int64_t RecordingPass::StepMs() const {
-    const int32_t interval =
-        hooks_.step_interval ? hooks_.step_interval() : player::kDefaultStepIntervalMs;
-    return StepTimeMs(step_, interval);
+int32_t RecordingPass::Interval() const {
+    return hooks_.step_interval ? hooks_.step_interval() : player::kDefaultStepIntervalMs;
 }
 
 std::string RecordingPass::CurrentField(std::string_view field) const {
@@ -80,7 +78,7 @@ void RecordingPass::SpeakWord() {
     if (synthesizer_ != nullptr && !text.empty() && recorder_.is_recording()) {
         // Placed at the step's own sample, wherever the timer happened to fire.
         const std::vector<int16_t> speech = synthesizer_->Synthesize(text);
-        recorder_.SpeakAtFrame(speech, FrameAtMs(StepMs()));
+        recorder_.SpeakAtFrame(speech, FrameAtMs(step_ms_));
     }
 }
 
@@ -89,8 +87,15 @@ void RecordingPass::SpeakDefinition() {
     // An empty definition would only cut the word short.
     if (!speak_definitions_ || text.empty()) return;
     if (engine_ != nullptr) engine_->SpeakDefinition(text);
-    if (synthesizer_ != nullptr && recorder_.is_recording()) {
-        recorder_.SpeakAtFrame(synthesizer_->SynthesizeDefinition(text), FrameAtMs(StepMs()));
+    if (synthesizer_ == nullptr || !recorder_.is_recording()) return;
+    const std::vector<int16_t> speech = synthesizer_->SynthesizeDefinition(text);
+    recorder_.SpeakAtFrame(speech, FrameAtMs(step_ms_));
+    // The next word waits until the definition has been said, here as in the instant render.
+    const int64_t step = player::RevealStepMs(Interval(), SpokenMs(speech));
+    if (step <= Interval()) return;
+    held_step_ms_ = step;
+    if (hooks_.hold_step_timer) {
+        hooks_.hold_step_timer(step_ms_ + step - (clock_() - clock_start_ms_));
     }
 }
 
@@ -117,9 +122,10 @@ void RecordingPass::Command2_Click() {
     DisableControls();
     player::ShowFirstWord(state_, view_);
 
-    step_ = 0;
+    step_ms_ = 0;
+    held_step_ms_ = 0;
     view_.SetCaption(Control::Label4, kClockZero);
-    lrc_.Begin(StampText(StepMs()), CurrentField(wordbank::kFieldWord));
+    lrc_.Begin(StampText(step_ms_), CurrentField(wordbank::kFieldWord));
     NoteSerial();
     first_serial_ = last_serial_;
 
@@ -138,15 +144,16 @@ void RecordingPass::Command2_Click() {
 
 void RecordingPass::Timer3_Timer() {
     if (!recording_) return;
-    ++step_;
+    step_ms_ += held_step_ms_ > 0 ? held_step_ms_ : Interval();
+    held_step_ms_ = 0;
     // The clock shows the second of this step, as the lyrics line does.
-    view_.SetCaption(Control::Label4, player::ClockText(WholeSeconds(StepMs())));
+    view_.SetCaption(Control::Label4, player::ClockText(WholeSeconds(step_ms_)));
 
     // The phase is the shared flag rather than the definition label, so a word with an empty
     // definition still gets one line and the pass moves on.
     if (!state_.mDefinitionShown) {
         player::RevealDefinition(state_, view_);
-        lrc_.Append(StampText(StepMs()), CurrentField(wordbank::kFieldDefinition));
+        lrc_.Append(StampText(step_ms_), CurrentField(wordbank::kFieldDefinition));
         SpeakDefinition();
         return;
     }
@@ -159,7 +166,7 @@ void RecordingPass::Timer3_Timer() {
     state_.mPosition += 1;
     view_.SetSliderValue(state_.mPosition);
     player::ShowCurrentRecord(state_, view_);
-    lrc_.Append(StampText(StepMs()), CurrentField(wordbank::kFieldWord));
+    lrc_.Append(StampText(step_ms_), CurrentField(wordbank::kFieldWord));
     NoteSerial();
     SpeakWord();
 }

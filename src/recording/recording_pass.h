@@ -27,6 +27,9 @@ struct RecordingHooks {
     // The interval of Timer3 in milliseconds (the speed box is locked while recording); the
     // default pace when empty.
     std::function<int32_t()> step_interval;
+    // The next step of Timer3 comes `ms` from now rather than at the interval (a definition
+    // read aloud is not cut off); the steps after it keep the interval.
+    std::function<void(int64_t ms)> hold_step_timer;
 };
 
 // The recording pass of the main window: the record button (Command2), the recording timer
@@ -35,8 +38,9 @@ struct RecordingHooks {
 //
 // Each word is spoken twice over: aloud through the speech engine, and as samples from the
 // synthesizer that the recorder mixes in.  Both the lyrics stamps and the mixing position come
-// from the step's place in the pass (step k at k × interval), not from reading a clock, so a
-// recording made in real time has the lyrics and the sound of the instant render.
+// from the step's place in the pass (each step one interval after the one before, or later
+// after a definition read aloud: PassStepTimes), not from reading a clock, so a recording made
+// in real time has the lyrics and the sound of the instant render.
 class RecordingPass {
   public:
     RecordingPass(wordbank::StudyState& state, wordbank::StudyView& view, sound::SoundRecorder& recorder,
@@ -75,8 +79,7 @@ class RecordingPass {
     void SpeakDefinition();
     void NoteSerial();
     std::string CurrentField(std::string_view field) const;
-    // Milliseconds from the start of the pass to the step being taken.
-    int64_t StepMs() const;
+    int32_t Interval() const;
 
     wordbank::StudyState& state_;
     wordbank::StudyView& view_;
@@ -93,7 +96,8 @@ class RecordingPass {
     int32_t last_serial_ = 0;
     int16_t record_limit_ = 0;
     int64_t clock_start_ms_ = 0;
-    int64_t step_ = 0;  // steps taken since the start; the first word is step 0
+    int64_t step_ms_ = 0;       // from the start of the pass to the step being taken
+    int64_t held_step_ms_ = 0;  // the length of this step when a definition holds it longer
     LrcText lrc_;
 };
 

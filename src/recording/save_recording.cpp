@@ -111,7 +111,6 @@ bool RecordingSaver::QuickRender(std::vector<RecordingWord> words, int interval_
     auto job = std::make_unique<Job>();
     job->quick = true;
     job->name = target->path;
-    job->tags.lrc_text = RenderLrcText(words, interval_ms);
     job->lrc_encoding = target->lrc_encoding;
     job->words = std::move(words);
     job->interval_ms = interval_ms;
@@ -131,8 +130,9 @@ void RecordingSaver::Launch(std::unique_ptr<Job> job) {
     QObject* context = context_.get();
     worker_ = std::thread([this, work, wav, mp3, context] {
         if (work->quick) {
+            // The lyrics come with the sound: spoken definitions may move the steps.
             work->status = RenderMp3(work->words, work->interval_ms, work->synthesizer,
-                                     &work->mp3, work->options);
+                                     &work->mp3, work->options, &work->tags.lrc_text);
             work->written = work->status.ok();
         } else {
             work->status = EncodeWavFileToMp3(wav, mp3);

@@ -16,6 +16,9 @@ class SoundOutput {
   public:
     SoundOutput();
 
+    // Connects to the sound server ahead of the first utterance (it then starts as promptly as
+    // the ones after it); returns whether one took the stream.
+    bool Open() { return server_.Open(); }
     // Returns whether a sound server took the utterance.
     bool Play(std::span<const int16_t> samples);
     void Stop();

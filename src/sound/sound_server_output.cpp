@@ -2,85 +2,72 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
-#include <vector>
+#include <mutex>
 
 namespace lintora::sound {
 namespace {
 
 // A server that has not answered by then counts as absent; the next Play asks again.
 constexpr pa_usec_t kAnswerTimeoutUsec = 2'000'000;
-// Asked of the server for each stream: short, so a word starts sounding soon after it is handed
-// over and a cut-off word stops at once.
+// Asked of the server for the stream: short, so a word starts sounding soon after it is handed
+// over and a cut-off word stops at once.  While the stream is connected the server keeps its
+// output this short too, so a word never waits behind silence rendered far ahead.
 constexpr pa_usec_t kStreamLatencyUsec = 30'000;
-
-// What one stream plays.  The server asks for the samples piece by piece; the stream's write
-// callback hands them out from here.
-struct Utterance {
-    std::vector<int16_t> samples;
-    size_t next = 0;  // first sample not yet handed to the server
-};
 
 void SignalLoop(pa_threaded_mainloop* loop) {
     pa_threaded_mainloop_signal(loop, 0);
 }
 
+void Release(pa_operation* operation) {
+    if (operation != nullptr) pa_operation_unref(operation);
+}
+
 }  // namespace
 
 struct SoundServerOutput::Impl {
-    int sample_rate;
+    int sample_rate = 0;
     std::string application_name;
+    std::chrono::milliseconds idle_close{0};
+    // One public call at a time: a Play waiting for the server (the loop's lock is released
+    // while it waits) must not have its stream ended under it by a Stop from another thread.
+    std::mutex calls;
     pa_threaded_mainloop* loop = nullptr;
     // Guarded by the loop's lock.
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
-    Utterance* utterance = nullptr;  // owned; belongs to `stream`
+    pa_time_event* idle_timer = nullptr;
     bool timed_out = false;
     std::atomic<bool> reachable{true};
+    std::atomic<bool> connected{false};
 
     bool Connect();
+    bool OpenStream();
+    bool Ready() const;
     // Waits on the loop until `done` holds or the server has not answered in time.
     bool WaitUntil(const std::function<bool()>& done);
     void DropContext();
     void EndStream();
-    bool StartStream(std::span<const int16_t> samples);
-
-    static void OnWritable(pa_stream* stream, size_t bytes, void* data);
+    void CancelIdleClose();
+    void ArmIdleClose();
+    bool Write(std::span<const int16_t> samples);
 };
 
-void SoundServerOutput::Impl::OnWritable(pa_stream* stream, size_t /*asked*/, void* data) {
-    auto* utterance = static_cast<Utterance*>(data);
-    // The whole word goes to the server at once, not just the small piece it asked for: fed
-    // piece by piece, a busy machine let the stream run dry and cut a gap into the word.  The
-    // server buffers it; a stop or the next word still drops what is left.
-    const size_t count = utterance->samples.size() - utterance->next;
-    if (count == 0) return;
-    // The first piece goes where the server reads now, ahead of any silence it queued.
-    const pa_seek_mode_t seek = utterance->next == 0 ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
-    if (pa_stream_write(stream, utterance->samples.data() + utterance->next,
-                        count * sizeof(int16_t), nullptr, 0, seek) < 0) {
-        return;
-    }
-    utterance->next += count;
-    // A word shorter than the prebuffer would otherwise wait for more samples that never come.
-    if (utterance->next == utterance->samples.size()) {
-        pa_operation* op = pa_stream_trigger(stream, nullptr, nullptr);
-        if (op != nullptr) pa_operation_unref(op);
-    }
+bool SoundServerOutput::Impl::Ready() const {
+    return context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY &&
+           stream != nullptr && pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
 void SoundServerOutput::Impl::EndStream() {
+    CancelIdleClose();
     if (stream != nullptr) {
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
         pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_disconnect(stream);  // drops what the server still holds of it
         pa_stream_unref(stream);
         stream = nullptr;
     }
-    delete utterance;
-    utterance = nullptr;
+    connected = false;
 }
 
 void SoundServerOutput::Impl::DropContext() {
@@ -91,6 +78,29 @@ void SoundServerOutput::Impl::DropContext() {
         pa_context_unref(context);
         context = nullptr;
     }
+}
+
+void SoundServerOutput::Impl::CancelIdleClose() {
+    if (idle_timer == nullptr) return;
+    pa_threaded_mainloop_get_api(loop)->time_free(idle_timer);
+    idle_timer = nullptr;
+}
+
+void SoundServerOutput::Impl::ArmIdleClose() {
+    CancelIdleClose();
+    if (idle_close.count() <= 0 || context == nullptr) return;
+    const pa_usec_t after = static_cast<pa_usec_t>(idle_close.count()) * PA_USEC_PER_MSEC;
+    // Runs on the loop's thread with its lock held, so never inside a public call's work.
+    idle_timer = pa_context_rttime_new(
+        context, pa_rtclock_now() + after,
+        [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
+            auto* self = static_cast<Impl*>(data);
+            // The event is freed by EndStream's CancelIdleClose: forget it first.
+            pa_threaded_mainloop_get_api(self->loop)->time_free(self->idle_timer);
+            self->idle_timer = nullptr;
+            self->EndStream();
+        },
+        this);
 }
 
 bool SoundServerOutput::Impl::Connect() {
@@ -131,12 +141,13 @@ bool SoundServerOutput::Impl::WaitUntil(const std::function<bool()>& done) {
     return done();
 }
 
-bool SoundServerOutput::Impl::StartStream(std::span<const int16_t> samples) {
+bool SoundServerOutput::Impl::OpenStream() {
+    if (Ready()) return true;
+    EndStream();
+    if (!Connect()) return false;
     const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(sample_rate), 1};
     stream = pa_stream_new(context, "speech", &format, nullptr);
     if (stream == nullptr) return false;
-    utterance = new Utterance{std::vector<int16_t>(samples.begin(), samples.end()), 0};
-    pa_stream_set_write_callback(stream, &Impl::OnWritable, utterance);
 
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
@@ -157,14 +168,37 @@ bool SoundServerOutput::Impl::StartStream(std::span<const int16_t> samples) {
             return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
         }) &&
         pa_stream_get_state(stream) == PA_STREAM_READY;
-    if (!ready) EndStream();
-    return ready;
+    if (!ready) {
+        EndStream();
+        // A refused stream may mean a connection gone bad; the next call starts afresh.
+        if (pa_context_get_state(context) != PA_CONTEXT_READY) DropContext();
+        return false;
+    }
+    connected = true;
+    return true;
 }
 
-SoundServerOutput::SoundServerOutput(int sample_rate, std::string application_name)
+bool SoundServerOutput::Impl::Write(std::span<const int16_t> samples) {
+    // What the stream still holds of the word before is dropped; the new word goes where the
+    // server reads now.  The whole word is handed over at once: fed piece by piece, a busy
+    // machine let the stream run dry and cut a gap into the word.
+    Release(pa_stream_flush(stream, nullptr, nullptr));
+    if (samples.empty()) return true;
+    if (pa_stream_write(stream, samples.data(), samples.size() * sizeof(int16_t), nullptr, 0,
+                        PA_SEEK_RELATIVE_ON_READ) < 0) {
+        return false;
+    }
+    // A word shorter than the prebuffer would otherwise wait for more samples that never come.
+    Release(pa_stream_trigger(stream, nullptr, nullptr));
+    return true;
+}
+
+SoundServerOutput::SoundServerOutput(int sample_rate, std::string application_name,
+                                     std::chrono::milliseconds idle_close)
     : impl_(std::make_unique<Impl>()) {
     impl_->sample_rate = sample_rate;
     impl_->application_name = std::move(application_name);
+    impl_->idle_close = idle_close;
     impl_->loop = pa_threaded_mainloop_new();
     if (impl_->loop != nullptr && pa_threaded_mainloop_start(impl_->loop) < 0) {
         pa_threaded_mainloop_free(impl_->loop);
@@ -174,6 +208,7 @@ SoundServerOutput::SoundServerOutput(int sample_rate, std::string application_na
 
 SoundServerOutput::~SoundServerOutput() {
     if (impl_->loop == nullptr) return;
+    std::lock_guard calls(impl_->calls);
     pa_threaded_mainloop_lock(impl_->loop);
     impl_->DropContext();
     pa_threaded_mainloop_unlock(impl_->loop);
@@ -181,22 +216,55 @@ SoundServerOutput::~SoundServerOutput() {
     pa_threaded_mainloop_free(impl_->loop);
 }
 
-bool SoundServerOutput::Play(std::span<const int16_t> samples) {
+bool SoundServerOutput::Open() {
     if (impl_->loop == nullptr) {
         impl_->reachable = false;
         return false;
     }
+    std::lock_guard calls(impl_->calls);
     pa_threaded_mainloop_lock(impl_->loop);
-    impl_->EndStream();
-    bool ok = true;
-    if (!samples.empty()) ok = impl_->Connect() && impl_->StartStream(samples);
+    const bool ok = impl_->OpenStream();
+    if (ok) impl_->ArmIdleClose();
     pa_threaded_mainloop_unlock(impl_->loop);
-    if (!samples.empty()) impl_->reachable = ok;
+    impl_->reachable = ok;
+    return ok;
+}
+
+bool SoundServerOutput::Play(std::span<const int16_t> samples) {
+    if (samples.empty()) {
+        Stop();
+        return true;
+    }
+    if (impl_->loop == nullptr) {
+        impl_->reachable = false;
+        return false;
+    }
+    std::lock_guard calls(impl_->calls);
+    pa_threaded_mainloop_lock(impl_->loop);
+    impl_->CancelIdleClose();
+    bool ok = impl_->OpenStream() && impl_->Write(samples);
+    if (!ok && impl_->context != nullptr) {
+        // The stream died since the last word (a server restart): once more on a fresh one.
+        impl_->DropContext();
+        ok = impl_->OpenStream() && impl_->Write(samples);
+    }
+    if (ok) impl_->ArmIdleClose();
+    pa_threaded_mainloop_unlock(impl_->loop);
+    impl_->reachable = ok;
     return ok;
 }
 
 void SoundServerOutput::Stop() {
     if (impl_->loop == nullptr) return;
+    std::lock_guard calls(impl_->calls);
+    pa_threaded_mainloop_lock(impl_->loop);
+    if (impl_->Ready()) impl_->Write({});
+    pa_threaded_mainloop_unlock(impl_->loop);
+}
+
+void SoundServerOutput::Close() {
+    if (impl_->loop == nullptr) return;
+    std::lock_guard calls(impl_->calls);
     pa_threaded_mainloop_lock(impl_->loop);
     impl_->EndStream();
     pa_threaded_mainloop_unlock(impl_->loop);
@@ -204,6 +272,10 @@ void SoundServerOutput::Stop() {
 
 bool SoundServerOutput::reachable() const {
     return impl_->reachable;
+}
+
+bool SoundServerOutput::stream_open() const {
+    return impl_->connected;
 }
 
 }  // namespace lintora::sound

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "speech/definition_speech.h"
 #include "speech/espeak_voice.h"
+#include "speech/pinyin_dictionary.h"
 #include "sound/sound_output.h"
 
 namespace lintora::speech {
@@ -25,6 +27,11 @@ DesktopSpeechEngine::~DesktopSpeechEngine() {
 
 void DesktopSpeechEngine::Register(std::string_view, std::string_view) {
     (void)EspeakAvailable();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_sound_ = true;
+    }
+    wake_.notify_one();
 }
 
 void DesktopSpeechEngine::SetSpeed(int32_t speed) {
@@ -49,20 +56,24 @@ bool DesktopSpeechEngine::SetVoice(std::string_view name) {
 }
 
 void DesktopSpeechEngine::Speak(std::string_view text, int32_t /*flags*/) {
-    Enqueue(text, *voice_.load());
+    Enqueue({std::string(text), voice_.load(), {}});
 }
 
 void DesktopSpeechEngine::SpeakDefinition(std::string_view text) {
-    Enqueue(text, DefinitionVoice());
+    Enqueue({std::string(text), nullptr, {}});
 }
 
-void DesktopSpeechEngine::Enqueue(std::string_view text, const VoiceInfo& voice) {
+void DesktopSpeechEngine::SpeakDefinitionTimed(std::string_view text, SpeechEnd ends) {
+    Enqueue({std::string(text), nullptr, std::move(ends)});
+}
+
+void DesktopSpeechEngine::Enqueue(PendingSpeech speech) {
     // Every caller speaks at the very-high priority: the new text replaces whatever is
     // sounding or still waiting.  The speech thread cuts the old one off as it takes this one.
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++generation_;
-        pending_ = PendingSpeech{std::string(text), &voice};
+        pending_ = std::move(speech);
     }
     wake_.notify_one();
 }
@@ -72,7 +83,12 @@ std::vector<int16_t> DesktopSpeechEngine::Synthesize(std::string_view text) {
 }
 
 std::vector<int16_t> DesktopSpeechEngine::SynthesizeDefinition(std::string_view text) {
-    return SynthesizeAll(DefinitionVoice(), text);
+    std::vector<int16_t> samples;
+    SynthesizeDefinitionSpeech(text, speed_.load(), [&samples](const int16_t* block, size_t count) {
+        samples.insert(samples.end(), block, block + count);
+        return true;
+    });
+    return samples;
 }
 
 std::vector<int16_t> DesktopSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
@@ -88,8 +104,18 @@ std::vector<int16_t> DesktopSpeechEngine::SynthesizeAll(const VoiceInfo& voice,
 void DesktopSpeechEngine::SpeechLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quitting_ || pending_.has_value(); });
+        wake_.wait(lock, [this] { return quitting_ || open_sound_ || pending_.has_value(); });
         if (quitting_) return;
+        if (open_sound_) {
+            open_sound_ = false;
+            const std::function<void(bool)> listener = sound_reachable_listener_;
+            lock.unlock();
+            NoteReachable(sound_->Open(), listener);
+            // The word list takes a moment to read: not at the first definition.
+            (void)InstalledPinyinDictionary();
+            lock.lock();
+            continue;
+        }
         const PendingSpeech speech = std::move(*pending_);
         pending_.reset();
         const uint64_t generation = generation_.load();
@@ -109,20 +135,32 @@ void DesktopSpeechEngine::Say(const PendingSpeech& speech, uint64_t generation) 
     }
     sound_->Stop();  // the text before stops where this one is spoken
     std::vector<int16_t> samples;
-    SynthesizeWithVoice(*speech.voice, speech.text, speed_.load(),
-                        [&](const int16_t* block, size_t count) {
-                            // A newer text cuts this one off.
-                            if (generation_.load() != generation) return false;
-                            if (samples.empty() && first_samples) first_samples();
-                            samples.insert(samples.end(), block, block + count);
-                            return true;
-                        });
-    if (generation_.load() != generation || samples.empty()) return;
-    const bool reachable = sound_->Play(samples);
-    if (reachable != sound_reachable_) {
-        sound_reachable_ = reachable;
-        if (reachable_listener) reachable_listener(reachable);
+    const SampleBlockSink sink = [&](const int16_t* block, size_t count) {
+        // A newer text cuts this one off.
+        if (generation_.load() != generation) return false;
+        if (samples.empty() && first_samples) first_samples();
+        samples.insert(samples.end(), block, block + count);
+        return true;
+    };
+    if (speech.voice != nullptr) {
+        SynthesizeWithVoice(*speech.voice, speech.text, speed_.load(), sink);
+    } else {
+        SynthesizeDefinitionSpeech(speech.text, speed_.load(), sink);
     }
+    if (generation_.load() != generation || samples.empty()) return;
+    const auto started = std::chrono::steady_clock::now();
+    NoteReachable(sound_->Play(samples), reachable_listener);
+    if (speech.ends) {
+        speech.ends(started + std::chrono::microseconds(static_cast<int64_t>(samples.size()) *
+                                                        1'000'000 / kSpeechSampleRate));
+    }
+}
+
+void DesktopSpeechEngine::NoteReachable(bool reachable,
+                                        const std::function<void(bool)>& listener) {
+    if (reachable == sound_reachable_) return;
+    sound_reachable_ = reachable;
+    if (listener) listener(reachable);
 }
 
 }  // namespace lintora::speech

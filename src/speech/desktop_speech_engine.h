@@ -34,13 +34,15 @@ class DesktopSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
     DesktopSpeechEngine(const DesktopSpeechEngine&) = delete;
     DesktopSpeechEngine& operator=(const DesktopSpeechEngine&) = delete;
 
-    // The engine needs no caller identity; the call only loads the voice early.
+    // The engine needs no caller identity; the call loads the voice early and connects to the
+    // sound server in the background, so that the first word is as prompt as the rest.
     void Register(std::string_view site, std::string_view application) override;
     void SetSpeed(int32_t speed) override;
     // Cuts off the word still sounding (every caller speaks at the very-high priority) and
     // speaks `text`; returns at once.
     void Speak(std::string_view text, int32_t flags) override;
     void SpeakDefinition(std::string_view text) override;
+    void SpeakDefinitionTimed(std::string_view text, SpeechEnd ends) override;
 
     bool SetVoice(std::string_view name) override;
     const VoiceInfo& voice() const { return *voice_.load(); }
@@ -59,10 +61,12 @@ class DesktopSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
   private:
     struct PendingSpeech {
         std::string text;
-        const VoiceInfo* voice;
+        const VoiceInfo* voice;  // nullptr: a definition, read in Mandarin
+        SpeechEnd ends;
     };
 
-    void Enqueue(std::string_view text, const VoiceInfo& voice);
+    void Enqueue(PendingSpeech speech);
+    void NoteReachable(bool reachable, const std::function<void(bool)>& listener);
     std::vector<int16_t> SynthesizeAll(const VoiceInfo& voice, std::string_view text);
     void SpeechLoop();
     void Say(const PendingSpeech& speech, uint64_t generation);
@@ -75,6 +79,7 @@ class DesktopSpeechEngine : public SpeechEngine, public SpeechSynthesizer {
     std::condition_variable wake_;
     std::optional<PendingSpeech> pending_;                 // guarded by mutex_
     bool quitting_ = false;                                // guarded by mutex_
+    bool open_sound_ = false;                              // guarded by mutex_
     std::function<void()> first_samples_listener_;         // guarded by mutex_
     std::function<void(bool)> sound_reachable_listener_;  // guarded by mutex_
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace lintora::speech {
@@ -31,6 +33,14 @@ class SpeechEngine {
     // word still sounding and is cut off by the next word.  Engines without such a voice stay
     // silent.
     virtual void SpeakDefinition(std::string_view text) { (void)text; }
+    // As SpeakDefinition, and `ends` learns when the definition will have been said: called on
+    // the engine's own thread soon after this call, once its length is known; not called when
+    // nothing is spoken or a newer text came first.  Engines that cannot tell never call it.
+    using SpeechEnd = std::function<void(std::chrono::steady_clock::time_point ends)>;
+    virtual void SpeakDefinitionTimed(std::string_view text, SpeechEnd ends) {
+        (void)ends;
+        SpeakDefinition(text);
+    }
     // Chooses the voice words are read with (a name of AllVoices, voice_catalog.h), from the
     // next word on.  False, and the voice kept, for a voice that is unknown or not installed.
     virtual bool SetVoice(std::string_view name) {

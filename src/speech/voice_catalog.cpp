@@ -1,5 +1,6 @@
 #include "speech/voice_catalog.h"
 
+#include "speech/definition_speech.h"
 #include "speech/flite_voice.h"
 
 namespace lintora::speech {
@@ -15,8 +16,8 @@ constexpr VoiceInfo kVoices[] = {
     {"flite-kal", "Flite American English, male, diphone (kal)", VoiceEngine::kFlite, "cmu_us_kal"},
 };
 
-constexpr VoiceInfo kMandarin = {"espeak-cmn", "espeak-ng Mandarin Chinese", VoiceEngine::kEspeak,
-                                 "cmn"};
+constexpr VoiceInfo kMandarin = {"espeak-cmn", "espeak-ng Mandarin Chinese (pinyin)",
+                                 VoiceEngine::kEspeak, kMandarinPinyinVoice};
 
 }  // namespace
 

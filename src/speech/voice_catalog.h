@@ -31,7 +31,7 @@ std::vector<const VoiceInfo*> AvailableVoices();
 const VoiceInfo* FindVoice(std::string_view name);
 bool VoiceAvailable(const VoiceInfo& voice);
 
-// The voice definitions are read with: espeak-ng's Mandarin.
+// The voice definitions are read with: espeak-ng's Mandarin (definition_speech.h).
 const VoiceInfo& DefinitionVoice();
 
 // Synthesizes `text` with `voice` at `words_per_minute` as kSpeechSampleRate Hz mono samples,

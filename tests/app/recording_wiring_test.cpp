@@ -174,7 +174,7 @@ TEST_F(RecordingWiringTest, QuickMp3MenuFollowsTheWordListAndRendersTheSelection
     EXPECT_LT(seconds, 6.5);
     EXPECT_EQ(LyricsUtf8(out_dir_ + "/quick.lrc"),
               "[ti:LintoraDeck]\r\n[ar:LintoraStudy]\r\n[by:Orvane]\r\n[offset:500]\r\n"
-              "[00:00.00]banana\r\n[00:01.00]n. 香蕉\r\n[00:03.00]cherry\r\n[00:04.00]n. 樱桃\r\n");
+              "[00:00.00]banana\r\n[00:01.50]n. 香蕉\r\n[00:03.00]cherry\r\n[00:04.50]n. 樱桃\r\n");
     EXPECT_EQ(ReadFile(ScratchWav()), stopped_recording) << "the stopped recording stays saveable";
     EXPECT_TRUE(form->Command(3)->isEnabled());
 }

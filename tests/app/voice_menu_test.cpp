@@ -9,6 +9,7 @@
 
 #include "app/startup/speech_settings.h"
 #include "player/study_player.h"
+#include "recording/instant_render.h"
 #include "wired_window_fixture.h"
 
 namespace lintora::app::testing {
@@ -114,15 +115,21 @@ TEST_F(VoiceMenuTest, QuickMp3IsTaggedAndItsLyricsTakeTheChosenEncoding) {
     form->MenuQuickMp3()->trigger();
     ASSERT_TRUE(RunUntil([&] { return !form->saver().busy(); }));
 
+    // Each definition is heard whole before the next word: the steps follow their lengths.
+    const std::vector<int64_t> times = recording::PassStepTimes(
+        2, 1000,
+        {recording::SpokenMs(synthesizer_.SynthesizeDefinition("n. 苹果")),
+         recording::SpokenMs(synthesizer_.SynthesizeDefinition("n. 香蕉"))});
     EXPECT_EQ(ReadFile(out_dir_ + "/quick.lrc"),
-              "[ti:LintoraDeck]\r\n[ar:LintoraStudy]\r\n[by:Orvane]\r\n[offset:500]\r\n"
-              "[00:00.00]apple\r\n[00:01.00]n. 苹果\r\n[00:02.00]banana\r\n[00:03.00]n. 香蕉\r\n");
+              recording::RenderLrcText({{"apple", "n. 苹果"}, {"banana", "n. 香蕉"}}, 1000, times) +
+                  "\r\n");
     TagLib::MPEG::File mp3((out_dir_ + "/quick.mp3").c_str());
     ASSERT_TRUE(mp3.hasID3v2Tag());
     EXPECT_EQ(mp3.ID3v2Tag()->title().to8Bit(true), "fruit 1-2");
     EXPECT_EQ(mp3.ID3v2Tag()->album().to8Bit(true), "fruit");
     EXPECT_EQ(mp3.ID3v2Tag()->artist().to8Bit(true), "LintoraStudy");
-    EXPECT_NEAR(DecodedSeconds(out_dir_ + "/quick.mp3"), 4.0, 0.2);
+    EXPECT_NEAR(DecodedSeconds(out_dir_ + "/quick.mp3"), static_cast<double>(times.back()) / 1000,
+                0.2);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct Rig {
     int help_opened = 0;
     StudyPlayer player{state,  view,
                        speech, timers,
-                       clock,  PlayerHooks{[this] { ApplyRange(); }, [this] { ++help_opened; }}};
+                       clock,  PlayerHooks{[this] { ApplyRange(); }, [this] { ++help_opened; }, {}}};
     std::shared_ptr<wordbank::MemoryWordTable> table;
     struct Tick {
         int64_t at_ms;

@@ -79,37 +79,41 @@ TEST(InstantRenderTest, PlacementIsExactForASteadyTone) {
     }
 }
 
-TEST(InstantRenderTest, SpokenDefinitionsFillTheRevealStepsUntilTheNextWord) {
+// Each definition read aloud is heard whole before the next word starts: the steps after a
+// longer definition move, and the lyrics move with them.
+TEST(InstantRenderTest, SpokenDefinitionsAreNeverCutAndTheStampsFollow) {
     if (!HaveTool("mpg123")) GTEST_SKIP() << "mpg123 is not installed";
-    // The test definition sounds far longer than a step: the next word has to cut it off.
-    testing::ToneSynthesizer tone;
+    testing::ToneSynthesizer tone;  // definitions of 2.5 s, longer than a step at pace 1.0
     const std::vector<RecordingWord> words = {{"a", "x"}, {"bb", ""}, {"ccc", "z"}};
     QTemporaryDir dir;
     RenderOptions spoken;
     spoken.speak_definitions = true;
-    const std::string with = dir.filePath("with").toStdString();
-    const std::string without = dir.filePath("without").toStdString();
-    ASSERT_TRUE(InstantRender(words, 1000, &tone, with, spoken).ok());
-    ASSERT_TRUE(InstantRender(words, 1000, &tone, without).ok());
-    EXPECT_EQ(ReadBytes(with + ".lrc"), ReadBytes(without + ".lrc"));
+    const std::string name = dir.filePath("with").toStdString();
+    ASSERT_TRUE(InstantRender(words, 1000, &tone, name, spoken).ok());
+    const int64_t said = testing::ToneSynthesizer::kDefinitionMs;
+    const std::vector<int64_t> times = PassStepTimes(3, 1000, {said, 0, said});
+    EXPECT_EQ(times, (std::vector<int64_t>{0, 1000, 3900, 4900, 5900, 6900, 9800}));
+    EXPECT_EQ(ReadBytes(name + ".lrc"), LrcFileBytes(RenderLrcText(words, 1000, times)));
+    EXPECT_NE(ReadBytes(name + ".lrc").find("[00:01.00]x\r\n[00:03.90]bb\r\n[00:04.90]\r\n"),
+              std::string::npos);
 
-    sound::WavAudio on, off;
-    ASSERT_TRUE(DecodeMp3(with + ".mp3", dir.filePath("on.wav").toStdString(), &on));
-    ASSERT_TRUE(DecodeMp3(without + ".mp3", dir.filePath("off.wav").toStdString(), &off));
-    auto at = [](double seconds) { return static_cast<size_t>(seconds * 22050); };
+    sound::WavAudio on;
+    ASSERT_TRUE(DecodeMp3(name + ".mp3", dir.filePath("on.wav").toStdString(), &on));
+    EXPECT_NEAR(static_cast<double>(on.samples.size()), 9.8 * 22050, 0.02 * 22050);
+    auto at = [](int64_t ms) { return FrameAtMs(ms); };
     for (size_t k = 0; k < words.size(); ++k) {
-        const double reveal = 2.0 * static_cast<double>(k) + 1;
-        // The whole reveal step sounds, up to the next word; an empty definition stays silent.
-        const double level = Rms(on.samples, at(reveal + 0.05), at(reveal + 0.95));
+        const int64_t reveal = times[2 * k + 1], next = times[2 * k + 2];
         if (words[k].definition.empty()) {
-            EXPECT_LT(level, 30.0) << k;
-        } else {
-            EXPECT_GT(level, 2000.0) << k;
+            EXPECT_LT(Rms(on.samples, at(reveal + 50), at(next - 50)), 30.0) << k;
+            continue;
         }
-        EXPECT_LT(Rms(off.samples, at(reveal + 0.05), at(reveal + 0.95)), 30.0) << k;
-        // After the next word's own sound the step is silent again: the definition was cut.
+        // The definition sounds to its end, then the pause before the next word is silent.
+        EXPECT_GT(Rms(on.samples, at(reveal + 50), at(reveal + said - 50)), 2000.0) << k;
+        EXPECT_LT(Rms(on.samples, at(reveal + said + 60), at(next - 20)), 30.0) << k;
         if (k + 1 < words.size()) {
-            EXPECT_LT(Rms(on.samples, at(reveal + 1.5), at(reveal + 1.95)), 30.0) << k;
+            const size_t onset = SoundOnset(on.samples, at(reveal + said + 60), at(next + 500));
+            EXPECT_NEAR(static_cast<double>(onset), static_cast<double>(at(next)), 0.01 * 22050)
+                << "word " << k + 2;
         }
     }
 }

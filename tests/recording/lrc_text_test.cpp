@@ -16,18 +16,29 @@ using testing::ReadBytes;
 constexpr std::string_view kHeaderBytes =
     "[ti:LintoraDeck]\r\n[ar:LintoraStudy]\r\n[by:Orvane]\r\n[offset:500]\r\n";
 
-TEST(LrcStampTest, ClockTextOfElapsedMilliseconds) {
+// Each line carries its step's own time in hundredths: at pace 0.5 or 1.5 the definition lines
+// fall between whole seconds, and a word and its definition never share a stamp.
+TEST(LrcStampTest, StepTimesInHundredths) {
     const struct {
         int64_t ms;
         const char* stamp;
     } cases[] = {
-        {0, "00:00.00"},         {949, "00:00.00"},       {950, "00:01.00"},
-        {1960, "00:02.00"},  // a step 40 ms early
-        {2000, "00:02.00"},      {2049, "00:02.00"},      {1500, "00:01.00"},
-        {65'000, "01:05.00"},    {3'599'000, "59:59.00"}, {3'600'000, "60:00.00"},
-        {3'725'000, "62:05.00"}, {6'000'000, "100:00.00"}, {-5, "00:00.00"},
+        {0, "00:00.00"},          {500, "00:00.50"},        {1500, "00:01.50"},
+        {1999, "00:01.99"},       {2000, "00:02.00"},       {2009, "00:02.00"},
+        {65'250, "01:05.25"},     {3'599'990, "59:59.99"},  {3'600'000, "60:00.00"},
+        {3'725'500, "62:05.50"},  {6'000'000, "100:00.00"}, {-5, "00:00.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(StampText(c.ms), c.stamp) << c.ms << " ms";
+    EXPECT_EQ(WholeSeconds(1960), 2) << "the clock label still forgives a step 40 ms early";
+}
+
+TEST(LrcTextTest, HalfSecondPacesStampEveryLineApart) {
+    const std::vector<RecordingWord> words = {{"apple", "n. 苹果"}, {"pear", "n. 梨"}};
+    EXPECT_EQ(RenderLrcText(words, 500),
+              "[ti:LintoraDeck]\r\n[ar:LintoraStudy]\r\n[by:Orvane]\r\n[offset:500]\r\n"
+              "[00:00.00]apple\r\n[00:00.50]n. 苹果\r\n[00:01.00]pear\r\n[00:01.50]n. 梨");
+    EXPECT_NE(RenderLrcText(words, 1500).find("[00:01.50]n. 苹果\r\n[00:03.00]pear\r\n[00:04.50]"),
+              std::string::npos);
 }
 
 // Past an hour the minutes go on (a player would otherwise jump back to the start).

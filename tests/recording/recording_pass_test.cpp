@@ -6,6 +6,7 @@
 
 #include "common/file_attributes.h"
 #include "recording/instant_render.h"
+#include "player/study_timers.h"
 #include "recording/recording_selection.h"
 #include "recording_test_support.h"
 #include "wordbank/word_bank_file.h"
@@ -57,6 +58,7 @@ class RecordingPassTest : public ::testing::Test {
         hooks.start_clock = [this](int64_t start) { clock_start_ = start; };
         hooks.stop_clock = [this] { clock_start_ = -1; };
         hooks.step_interval = [this] { return interval_ms_; };
+        hooks.hold_step_timer = [this](int64_t ms) { held_ms_ = ms; };
         pass_ = std::make_unique<RecordingPass>(state_, view_, recorder_, SysDir(), hooks,
                                                 clock_.Function());
         pass_->SetSpeech(&spoken_, &tone_);
@@ -77,15 +79,17 @@ class RecordingPassTest : public ::testing::Test {
         view_.SetEnabled(Control::Command3, false);
     }
 
-    // Fires Timer3 every `interval_ms` (shifted by `jitter_ms` per step) until it is stopped.
+    // Fires Timer3 every `interval_ms` (shifted by `jitter_ms` per step), or when a held step
+    // is due, until it is stopped.
     int RunToEnd(int interval_ms, std::function<int(int)> jitter_ms = nullptr) {
         interval_ms_ = interval_ms;
-        const int64_t start = clock_.now_ms;
+        int64_t due = clock_.now_ms;
         int steps = 0;
         while (step_timer_ && steps < 1000) {
             ++steps;
-            clock_.now_ms =
-                start + int64_t{steps} * interval_ms + (jitter_ms ? jitter_ms(steps) : 0);
+            due = held_ms_ >= 0 ? clock_.now_ms + held_ms_ : due + interval_ms;
+            held_ms_ = -1;
+            clock_.now_ms = due + (jitter_ms ? jitter_ms(steps) : 0);
             pass_->Timer3_Timer();
         }
         return steps;
@@ -104,6 +108,7 @@ class RecordingPassTest : public ::testing::Test {
     int stop_playback_calls_ = 0;
     bool step_timer_ = false;
     int32_t interval_ms_ = 2000;  // the speed box's pace
+    int64_t held_ms_ = -1;        // the next step, when the pass held it back
     int64_t clock_start_ = -1;
     std::unique_ptr<RecordingPass> pass_;
 };
@@ -182,35 +187,42 @@ TEST_F(RecordingPassTest, AWholePassShowsSpeaksRecordsAndStampsEveryStep) {
     }
 }
 
-TEST_F(RecordingPassTest, SpokenDefinitionsSoundInTheRevealStepsAndLeaveTheLyricsAlone) {
+// A definition read aloud outlasts its step (2.5 s at pace 2.0): the next word waits until it has
+// been said plus the pause, and the lyrics, the sound and the instant render all follow.
+TEST_F(RecordingPassTest, SpokenDefinitionsAreNeverCutAndTheLyricsFollow) {
     std::vector<wordbank::Word> words = testing::SampleWords(3);
-    words[1].definition = "";  // nothing to read: the word is not cut short either
+    words[1].definition = "";  // nothing to read: the next word comes at the interval
     OpenBank(words);
     pass_->SetSpeakDefinitions(true);
     pass_->Command2_Click();
     RunToEnd(2000);
     EXPECT_EQ(spoken_.definitions, (std::vector<std::string>{"n. 苹果", "n. 樱桃"}));
-    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 2000));
-    const Mp3Tags tags = pass_->Tags("bank");
-    EXPECT_EQ(tags.title, "bank 1-3");
+    const int64_t said = ToneSynthesizer::kDefinitionMs;
+    const std::vector<int64_t> times = PassStepTimes(3, 2000, {said, 0, said});
+    EXPECT_EQ(times, (std::vector<int64_t>{0, 2000, 2000 + said + player::kPauseAfterDefinitionMs,
+                                           6900, 8900, 10900, 10900 + said + 400}));
+    EXPECT_EQ(pass_->lrc().text(), RenderLrcText(AsRecordingWords(words_), 2000, times));
+    EXPECT_NE(pass_->lrc().text().find("[00:02.00]n. 苹果\r\n[00:04.90]"), std::string::npos);
+    std::string mp3, rendered;
+    RenderOptions spoken;
+    spoken.speak_definitions = true;
+    ASSERT_TRUE(
+        RenderMp3(AsRecordingWords(words_), 2000, &tone_, &mp3, spoken, &rendered).ok());
+    EXPECT_EQ(rendered, pass_->lrc().text()) << "the instant render has the same lyrics";
 
     sound::WavAudio wav;
     ASSERT_TRUE(sound::ReadWavFile(sound::ScratchWavPath(SysDir()), &wav).ok());
-    ASSERT_EQ(wav.samples.size(), 12u * 22050);
+    ASSERT_EQ(wav.samples.size(), FrameAtMs(times.back()));
     for (size_t k = 0; k < 3; ++k) {
-        const size_t reveal = (4 * k + 2) * 22050;
-        const double level = testing::Rms(wav.samples, reveal, reveal + 2 * 22050);
+        const size_t reveal = FrameAtMs(times[2 * k + 1]);
+        const size_t next = FrameAtMs(times[2 * k + 2]);
         if (words[k].definition.empty()) {
-            EXPECT_EQ(level, 0.0) << k;
-        } else {
-            // The whole step, cut off by the next word, which sounds alone after its own end.
-            EXPECT_GT(level, 2000.0) << k;
-            if (k + 1 < 3) {
-                EXPECT_EQ(testing::Rms(wav.samples, reveal + 2 * 22050 + 9000, reveal + 4 * 22050),
-                          0.0)
-                    << k;
-            }
+            EXPECT_EQ(testing::Rms(wav.samples, reveal, next), 0.0) << k;
+            continue;
         }
+        // The whole definition sounds, then the pause is silent until the next word.
+        EXPECT_GT(testing::Rms(wav.samples, reveal, reveal + FrameAtMs(said) - 100), 2000.0) << k;
+        EXPECT_EQ(testing::Rms(wav.samples, reveal + FrameAtMs(said) + 100, next), 0.0) << k;
     }
 }
 

@@ -63,7 +63,8 @@ class ToneSynthesizer : public speech::SpeechSynthesizer {
         ++calls;
         return samples;
     }
-    // A definition: a low tone far longer than any step, so where it stops shows what cut it.
+    // A definition: a low tone longer than a step at the paces the tests use, as "n. 苹果" is
+    // at pace 1.0; where it stops shows whether anything cut it.
     std::vector<int16_t> SynthesizeDefinition(std::string_view text) override {
         if (text.empty()) return {};
         const size_t n = static_cast<size_t>(kDefinitionSeconds * sound::kSpeechSampleRate);
@@ -75,7 +76,8 @@ class ToneSynthesizer : public speech::SpeechSynthesizer {
         }
         return samples;
     }
-    static constexpr double kDefinitionSeconds = 10.0;
+    static constexpr double kDefinitionSeconds = 2.5;
+    static constexpr int64_t kDefinitionMs = 2500;
     std::atomic<int> calls = 0;  // renders synthesize on several threads
 };
 

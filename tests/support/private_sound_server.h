@@ -1,10 +1,22 @@
 #pragma once
 
-// A real PulseAudio server of the test's own and a recording of what it plays.  The server runs
-// in a private runtime folder with a null sink as its only output, so nothing is heard and no
-// desktop session is needed; this process reaches it through PULSE_SERVER while it runs.
+// A real sound server of the test's own and an honest recording of what it plays.
+//
+// The server runs in a private runtime folder with a null sink as its only output, so nothing is
+// heard and no desktop session is needed; this process reaches it through PULSE_SERVER while it
+// runs.  Three kinds, as learners' desktops have them: PulseAudio, PulseAudio that suspends an
+// idle sink, and PipeWire serving the PulseAudio protocol (pipewire-pulse with wireplumber).
+//
+// The recording is made as a learner's desktop would be: the recorder at its default latency,
+// so that it does not hold the sink at a short latency and hide a program's own delays.  Its
+// samples are placed on this process's clock by reference beeps played just before (on a
+// stream that ends at once); a beep one second later and two closing ones check that the
+// recording's sample count keeps time.  (The first beep of a stream only starts the stream: on
+// PipeWire the latency reported that early is some 40 ms off.)
 
 #include <fcntl.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -13,7 +25,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +45,20 @@ namespace lintora::testing {
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 inline constexpr char kTestSinkName[] = "lintora_test";
+
+enum class SoundServerKind { kPulse, kPulseSuspendOnIdle, kPipeWire };
+
+inline const char* SoundServerName(SoundServerKind kind) {
+    switch (kind) {
+        case SoundServerKind::kPulse:
+            return "PulseAudio";
+        case SoundServerKind::kPulseSuspendOnIdle:
+            return "PulseAudio with module-suspend-on-idle";
+        case SoundServerKind::kPipeWire:
+            return "PipeWire";
+    }
+    return "?";
+}
 
 // Starts `argv` with stdout to `stdout_fd` (or /dev/null) and stderr to `log_path`; returns the
 // child's pid, or -1.
@@ -63,10 +91,14 @@ inline void EndProcess(pid_t& pid, int signal_number) {
     pid = -1;
 }
 
+inline bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 class PrivateSoundServer {
   public:
-    PrivateSoundServer() {
-        char pattern[] = "/tmp/lintora-pulse-XXXXXX";
+    explicit PrivateSoundServer(SoundServerKind kind = SoundServerKind::kPulse) : kind_(kind) {
+        char pattern[] = "/tmp/lintora-sound-XXXXXX";
         if (mkdtemp(pattern) != nullptr) dir_ = pattern;
         if (const char* old = std::getenv("PULSE_SERVER")) old_server_ = old;
     }
@@ -88,17 +120,64 @@ class PrivateSoundServer {
     bool Start(bool output = true) {
         if (dir_.empty()) return false;
         Kill();
-        // The server keeps its state and runtime files in the private folder.
-        const std::string runtime = dir_ + "/runtime";
-        std::filesystem::create_directories(runtime);
+        std::filesystem::create_directories(runtime());
         std::filesystem::create_directories(dir_ + "/home");
-        setenv("PULSE_SERVER", ("unix:" + socket_path()).c_str(), 1);
+        setenv("PULSE_SERVER", server_address().c_str(), 1);
+        const bool started = kind_ == SoundServerKind::kPipeWire ? StartPipeWire(output)
+                                                                 : StartPulse(output);
+        if (!started) Kill();
+        return started;
+    }
+
+    // Ends the server abruptly, as a crash would.
+    void Kill() {
+        for (auto it = pids_.rbegin(); it != pids_.rend(); ++it) EndProcess(*it, SIGKILL);
+        pids_.clear();
+    }
+
+    SoundServerKind kind() const { return kind_; }
+    bool running() const { return !pids_.empty(); }
+    std::string socket_path() const {
+        // pipewire-pulse listens in PULSE_RUNTIME_PATH.
+        return kind_ == SoundServerKind::kPipeWire ? runtime() + "/native" : dir_ + "/native";
+    }
+    std::string server_address() const { return "unix:" + socket_path(); }
+    std::string log_path() const { return dir_ + "/server.log"; }
+    const std::string& dir() const { return dir_; }
+
+    // Runs pactl against this server; true when it succeeds.
+    bool Pactl(const std::string& args) const {
+        const std::string command = "pactl --server=" + server_address() + " " + args +
+                                    " >>" + log_path() + " 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+  private:
+    std::string runtime() const { return dir_ + "/runtime"; }
+
+    std::vector<std::string> Environment() const {
+        return {"env",
+                "HOME=" + dir_ + "/home",
+                "XDG_RUNTIME_DIR=" + runtime(),
+                "PULSE_RUNTIME_PATH=" + runtime(),
+                "PULSE_STATE_PATH=" + dir_ + "/home",
+                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir_ + "/bus",
+                "XDG_CONFIG_HOME=" + dir_ + "/home/.config",
+                "XDG_STATE_HOME=" + dir_ + "/home/.state"};
+    }
+
+    bool Spawn(std::vector<std::string> command) {
+        std::vector<std::string> argv = Environment();
+        argv.insert(argv.end(), command.begin(), command.end());
+        const pid_t pid = SpawnProcess(argv, -1, log_path());
+        if (pid < 0) return false;
+        pids_.push_back(pid);
+        return true;
+    }
+
+    bool StartPulse(bool output) {
+        if (!OnPath("pulseaudio")) return false;
         std::vector<std::string> argv = {
-            "env",
-            "HOME=" + dir_ + "/home",
-            "XDG_RUNTIME_DIR=" + runtime,
-            "PULSE_RUNTIME_PATH=" + runtime,
-            "PULSE_STATE_PATH=" + dir_ + "/home",
             // Started as root as well (CI): the server only warns, a user instance still runs.
             "pulseaudio",
             "-n",
@@ -112,36 +191,56 @@ class PrivateSoundServer {
             "module-native-protocol-unix auth-anonymous=1 socket=" + socket_path(),
         };
         if (output) {
-            // No rewinds: what the monitor records then lies on the real time line.
+            // No rewinds: what the monitor records then lies on the real time line (a sink that
+            // rewinds leaves the monitor what it had already rendered as well).
             argv.push_back("-L");
             argv.push_back(std::string("module-null-sink sink_name=") + kTestSinkName +
                            " norewinds=1");
         }
-        pid_ = SpawnProcess(argv, -1, dir_ + "/server.log");
-        if (pid_ < 0) return false;
-        for (int i = 0; i < 250; ++i) {
-            if (Answers()) return true;
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (kind_ == SoundServerKind::kPulseSuspendOnIdle) {
+            argv.push_back("-L");
+            argv.push_back("module-suspend-on-idle timeout=1");
         }
-        Kill();
+        return Spawn(argv) && WaitUntilAnswering();
+    }
+
+    bool StartPipeWire(bool output) {
+        for (const char* program : {"pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon"}) {
+            if (!OnPath(program)) return false;
+        }
+        if (!Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + dir_ + "/bus"})) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!Spawn({"pipewire"})) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!Spawn({"wireplumber"}) || !Spawn({"pipewire-pulse"})) return false;
+        if (!WaitUntilAnswering()) return false;
+        if (!output) return true;
+        if (!Pactl(std::string("load-module module-null-sink sink_name=") + kTestSinkName) ||
+            !Pactl(std::string("set-default-sink ") + kTestSinkName)) {
+            return false;
+        }
+        // The session manager links new streams to the default sink once it has seen it.
+        for (int i = 0; i < 200; ++i) {
+            if (Pactl(std::string("list short sinks | grep -q ") + kTestSinkName)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
         return false;
     }
 
-    // Ends the server abruptly, as a crash would.
-    void Kill() { EndProcess(pid_, SIGKILL); }
+    bool WaitUntilAnswering() {
+        for (int i = 0; i < 500; ++i) {
+            if (Answers() && Pactl("info")) return true;
+            for (pid_t pid : pids_) {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid) return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
 
-    bool running() const { return pid_ > 0; }
-    std::string socket_path() const { return dir_ + "/native"; }
-    std::string server_address() const { return "unix:" + socket_path(); }
-    std::string log_path() const { return dir_ + "/server.log"; }
-    const std::string& dir() const { return dir_; }
-
-  private:
     bool Answers() const {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         if (fd < 0) return false;
@@ -158,32 +257,106 @@ class PrivateSoundServer {
         return ok;
     }
 
+    SoundServerKind kind_;
     std::string dir_;
     std::optional<std::string> old_server_;
-    pid_t pid_ = -1;
+    std::vector<pid_t> pids_;
 };
 
-// Records the null sink's monitor with parec (mono 16-bit), noting when the samples arrive, so
-// that a sample's moment on this process's steady clock is known within a few milliseconds.
-class MonitorRecording {
+// Plays reference beeps on a stream of its own: the moment each is heard is known within a few
+// milliseconds, because the stream first plays silence long enough for anything an idle sink
+// rendered ahead to have been played out, and its own latency is short.
+class ReferenceBeeps {
   public:
     static constexpr int kRate = 22050;
+    static constexpr double kBeepHz = 2000.0;
+    static constexpr int kBeepMs = 30;
+
+    // Plays the beeps `spacing` apart, after `lead_in` of silence; returns when each was heard,
+    // or nothing when no stream could be opened.  `trail` of silence follows the last one.
+    static std::vector<SteadyTime> Play(const std::string& server, int count,
+                                        std::chrono::milliseconds spacing,
+                                        std::chrono::milliseconds lead_in,
+                                        std::chrono::milliseconds trail) {
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(10'000, &format));
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(-1);
+        int error = 0;
+        pa_simple* stream = pa_simple_new(server.empty() ? nullptr : server.c_str(), "reference", PA_STREAM_PLAYBACK, nullptr,
+                                          "reference beep", &format, nullptr, &attr, &error);
+        if (stream == nullptr) return {};
+        std::vector<SteadyTime> heard;
+        std::vector<int16_t> beep(kRate * kBeepMs / 1000);
+        for (size_t i = 0; i < beep.size(); ++i) {
+            beep[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * kBeepHz * i / kRate));
+        }
+        for (int k = 0; k < count; ++k) {
+            Silence(stream, k == 0 ? lead_in : spacing - std::chrono::milliseconds(kBeepMs));
+            // What the stream still holds is heard before the beep.
+            const pa_usec_t latency = pa_simple_get_latency(stream, &error);
+            heard.push_back(std::chrono::steady_clock::now() + std::chrono::microseconds(latency));
+            pa_simple_write(stream, beep.data(), beep.size() * sizeof(int16_t), &error);
+        }
+        Silence(stream, trail);
+        pa_simple_drain(stream, &error);
+        pa_simple_free(stream);
+        return heard;
+    }
+
+    // Whether the 10 ms of `samples` from `from` on are the beep (nearly all their energy at
+    // its pitch).
+    static bool IsBeep(const std::vector<int16_t>& samples, size_t from) {
+        const size_t n = kRate / 100;
+        if (from + n > samples.size()) return false;
+        double total = 0, re = 0, im = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = samples[from + i];
+            total += x * x;
+            re += x * std::cos(2 * M_PI * kBeepHz * i / kRate);
+            im += x * std::sin(2 * M_PI * kBeepHz * i / kRate);
+        }
+        if (total < 1e3 * n) return false;
+        return 2.0 * (re * re + im * im) / n / total > 0.8;
+    }
+
+  private:
+    static void Silence(pa_simple* stream, std::chrono::milliseconds length) {
+        if (length.count() <= 0) return;
+        std::vector<int16_t> quiet(static_cast<size_t>(kRate * length.count() / 1000), 0);
+        int error = 0;
+        pa_simple_write(stream, quiet.data(), quiet.size() * sizeof(int16_t), &error);
+    }
+};
+
+// Records the null sink's monitor with parec at its default latency (mono 16-bit) and places
+// every sample on this process's steady clock through reference beeps (see the top).  Start
+// before the program speaks; Finish after it has, then read the onsets.
+class MonitorRecording {
+  public:
+    static constexpr int kRate = ReferenceBeeps::kRate;
+    // How far the closing beep may lie from where the recording's clock puts it.
+    static constexpr double kClockToleranceMs = 20.0;
 
     explicit MonitorRecording(const PrivateSoundServer& server) : server_(server) {}
-    ~MonitorRecording() { Stop(); }
+    ~MonitorRecording() { StopRecorder(); }
     MonitorRecording(const MonitorRecording&) = delete;
     MonitorRecording& operator=(const MonitorRecording&) = delete;
 
-    // Starts recording and waits until the first samples arrive; false when it cannot.
+    // Starts recording and plays the opening beeps; returns when they have been heard (about
+    // five seconds), false when it cannot record.
     bool Start() {
         int fds[2];
         if (pipe(fds) != 0) return false;
         const std::vector<std::string> argv = {
-            "parec",           "--server=" + server_.server_address(),
+            "parec",        "--server=" + server_.server_address(),
             std::string("--device=") + kTestSinkName + ".monitor",
-            "--raw",           "--format=s16le",
+            "--raw",        "--format=s16le",
             "--rate=" + std::to_string(kRate),
-            "--channels=1",    "--latency-msec=5"};
+            "--channels=1"};
         pid_ = SpawnProcess(argv, fds[1], server_.dir() + "/parec.log");
         close(fds[1]);
         if (pid_ < 0) {
@@ -192,82 +365,123 @@ class MonitorRecording {
         }
         read_fd_ = fds[0];
         reader_ = std::thread([this] { ReadLoop(); });
-        for (int i = 0; i < 250; ++i) {
-            if (frames() > 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        opening_ = ReferenceBeeps::Play(server_.server_address(), 3, std::chrono::seconds(1),
+                                        std::chrono::milliseconds(2500),
+                                        std::chrono::milliseconds(200));
+        return opening_.size() == 3;
+    }
+
+    // Plays the closing beeps (keeping the sink busy until the recorder has handed over every
+    // sample), stops the recorder and finds the beeps.  False when they are not within
+    // `tolerance_ms` of where they belong; `why` then says what is wrong.
+    bool Finish(std::string* why, double tolerance_ms = kClockToleranceMs) {
+        closing_ = ReferenceBeeps::Play(server_.server_address(), 2, std::chrono::seconds(1),
+                                        std::chrono::milliseconds(2500),
+                                        std::chrono::milliseconds(2500));
+        StopRecorder();
+        std::lock_guard lock(mutex_);
+        beeps_.clear();
+        for (size_t i = 0; i + kRate / 100 <= samples_.size(); i += kRate / 200) {
+            if (!ReferenceBeeps::IsBeep(samples_, i)) continue;
+            if (beeps_.empty() || i > beeps_.back() + kRate / 5) beeps_.push_back(i);
+        }
+        if (closing_.size() != 2 || beeps_.size() != 5) {
+            *why = "expected 5 reference beeps, heard " + std::to_string(beeps_.size());
+            return false;
+        }
+        for (size_t k : {size_t{2}, size_t{4}}) {
+            const SteadyTime expected = k == 2 ? opening_[2] : closing_[1];
+            const double off = Ms(TimeOfLocked(beeps_[k]) - expected);
+            if (std::abs(off) > tolerance_ms) {
+                *why = "reference beep " + std::to_string(k + 1) + " lies " + std::to_string(off) +
+                       " ms from where the recording's sample count puts it";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The moment frame `frame` was heard.
+    SteadyTime TimeOf(size_t frame) const {
+        std::lock_guard lock(mutex_);
+        return TimeOfLocked(frame);
+    }
+
+    // When sound starts: frames louder than `level` after at least `gap_ms` below it, between
+    // `from` and `to`, the reference beeps left out.
+    std::vector<SteadyTime> Onsets(int level = 300, int gap_ms = 120,
+                                   SteadyTime from = SteadyTime::min(),
+                                   SteadyTime to = SteadyTime::max()) const {
+        std::vector<SteadyTime> times;
+        for (const auto& [begin, end] : Sounds(level, gap_ms)) {
+            const SteadyTime at = TimeOf(begin);
+            if (at >= from && at <= to) times.push_back(at);
+        }
+        return times;
+    }
+
+    // Milliseconds from the first to the last frame louder than `level` between `from` and
+    // `to`, the reference beeps left out.
+    double LoudMs(SteadyTime from, SteadyTime to, int level = 300) const {
+        std::optional<SteadyTime> first, last;
+        for (const auto& [begin, end] : Sounds(level, 1)) {
+            const SteadyTime b = TimeOf(begin), e = TimeOf(end);
+            if (b < from || b > to) continue;
+            if (!first) first = b;
+            last = e;
+        }
+        return first ? Ms(*last - *first) : 0.0;
+    }
+
+    // Each sound as [first loud frame, last loud frame], the reference beeps left out.
+    std::vector<std::pair<size_t, size_t>> Sounds(int level, int gap_ms) const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::pair<size_t, size_t>> sounds;
+        const size_t gap = static_cast<size_t>(gap_ms) * kRate / 1000;
+        for (size_t i = 0; i < samples_.size(); ++i) {
+            if (std::abs(static_cast<int>(samples_[i])) <= level || InBeep(i)) continue;
+            if (sounds.empty() || i - sounds.back().second > gap) {
+                sounds.emplace_back(i, i);
+            } else {
+                sounds.back().second = i;
+            }
+        }
+        return sounds;
+    }
+
+    static double Ms(std::chrono::steady_clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    }
+
+  private:
+    SteadyTime TimeOfLocked(size_t frame) const {
+        if (beeps_.size() < 2 || opening_.size() < 2) return SteadyTime::min();
+        const int64_t offset = static_cast<int64_t>(frame) - static_cast<int64_t>(beeps_[1]);
+        return opening_[1] + std::chrono::microseconds(offset * 1'000'000 / kRate);
+    }
+
+    bool InBeep(size_t frame) const {
+        for (size_t beep : beeps_) {
+            if (frame + kRate / 100 >= beep && frame < beep + kRate * (ReferenceBeeps::kBeepMs + 20) / 1000) {
+                return true;
+            }
         }
         return false;
     }
 
-    void Stop() {
+    void StopRecorder() {
         EndProcess(pid_, SIGTERM);
         if (reader_.joinable()) reader_.join();
         if (read_fd_ >= 0) close(read_fd_);
         read_fd_ = -1;
     }
 
-    size_t frames() const {
-        std::lock_guard lock(mutex_);
-        return samples_.size();
-    }
-
-    // The moment frame `frame` was played: the earliest any sample could have been, given when
-    // each read brought its samples in.
-    SteadyTime TimeOf(size_t frame) const {
-        std::lock_guard lock(mutex_);
-        return origin_ + std::chrono::microseconds(static_cast<int64_t>(frame) * 1'000'000 / kRate);
-    }
-
-    // When frame `frame` reached this process: later than it was played by the recorder's own
-    // latency, so an upper bound of that moment.
-    SteadyTime ArrivalOf(size_t frame) const {
-        std::lock_guard lock(mutex_);
-        for (const auto& [end, arrived] : arrivals_) {
-            if (end > frame) return arrived;
-        }
-        return SteadyTime::max();
-    }
-
-    // Onsets of sound: frames whose level exceeds `level` after at least `gap_ms` below it.
-    std::vector<size_t> OnsetFrames(int level = 300, int gap_ms = 120, size_t from = 0) const {
-        std::lock_guard lock(mutex_);
-        std::vector<size_t> onsets;
-        const size_t gap = static_cast<size_t>(gap_ms) * kRate / 1000;
-        std::optional<size_t> last;
-        for (size_t i = from; i < samples_.size(); ++i) {
-            if (std::abs(static_cast<int>(samples_[i])) <= level) continue;
-            if (!last || i - *last > gap) onsets.push_back(i);
-            last = i;
-        }
-        return onsets;
-    }
-
-    // Milliseconds from the first to the last frame above `level`, from frame `from` on.
-    double LoudMs(size_t from, int level = 300) const {
-        std::lock_guard lock(mutex_);
-        std::optional<size_t> first, last;
-        for (size_t i = from; i < samples_.size(); ++i) {
-            if (std::abs(static_cast<int>(samples_[i])) <= level) continue;
-            if (!first) first = i;
-            last = i;
-        }
-        return first ? static_cast<double>(*last - *first) * 1000.0 / kRate : 0.0;
-    }
-
-    std::vector<SteadyTime> Onsets(int level = 300, int gap_ms = 120) const {
-        std::vector<SteadyTime> times;
-        for (size_t frame : OnsetFrames(level, gap_ms)) times.push_back(TimeOf(frame));
-        return times;
-    }
-
-  private:
     void ReadLoop() {
         std::vector<char> buffer(4096);
         std::string carry;
         for (;;) {
             const ssize_t n = read(read_fd_, buffer.data(), buffer.size());
             if (n <= 0) return;
-            const SteadyTime arrived = std::chrono::steady_clock::now();
             carry.append(buffer.data(), static_cast<size_t>(n));
             std::lock_guard lock(mutex_);
             for (size_t i = 0; i + 1 < carry.size(); i += 2) {
@@ -276,12 +490,6 @@ class MonitorRecording {
                     static_cast<uint16_t>(static_cast<unsigned char>(carry[i + 1])) << 8));
             }
             carry.erase(0, carry.size() & ~size_t{1});
-            const SteadyTime origin =
-                arrived - std::chrono::microseconds(static_cast<int64_t>(samples_.size()) *
-                                                    1'000'000 / kRate);
-            if (!have_origin_ || origin < origin_) origin_ = origin;
-            arrivals_.emplace_back(samples_.size(), arrived);
-            have_origin_ = true;
         }
     }
 
@@ -291,9 +499,8 @@ class MonitorRecording {
     std::thread reader_;
     mutable std::mutex mutex_;
     std::vector<int16_t> samples_;
-    std::vector<std::pair<size_t, SteadyTime>> arrivals_;  // frames read so far, and when
-    SteadyTime origin_{};
-    bool have_origin_ = false;
+    std::vector<SteadyTime> opening_, closing_;  // when the reference beeps were heard
+    std::vector<size_t> beeps_;                  // their first frames in the recording
 };
 
 }  // namespace lintora::testing

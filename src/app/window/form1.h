@@ -172,6 +172,7 @@ class Form1 : public QMainWindow,
     // StudyTimers: Timer1 (playback step) and Timer2 (clock refresh).
     void SetTimerEnabled(player::StudyTimers::Timer timer, bool enabled) override;
     void SetStepInterval(int32_t milliseconds) override;
+    void HoldNextStepUntil(std::chrono::steady_clock::time_point at) override;
 
     // SavePrompt.
     std::optional<recording::SaveTarget> AskSavePath(const std::string& folder) override;
@@ -268,6 +269,9 @@ class Form1 : public QMainWindow,
     void BuildPlayer();
     void SetRecordingTimer(bool running);
     void RefreshStepTimer(QTimer& timer, bool enabled);
+    // A running step timer fires next in `ms` (when that is later); its tick takes back the
+    // interval.
+    static void HoldStepTimer(QTimer& timer, int64_t ms);
     // form1_keys.cpp
     void BuildKeys();
     void S1_Moved(int value);

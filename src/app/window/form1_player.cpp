@@ -1,7 +1,9 @@
 // The study player in the window: toolbar, speed box, the playback and clock timers.
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "app/window/form1.h"
 #include "help/web_links.h"
@@ -36,6 +38,15 @@ void Form1::BuildPlayer() {
     player::PlayerHooks hooks;
     hooks.apply_range = [this] { ApplyRange(); };
     hooks.open_help_page = [] { help::OpenOnlineHelpPage(); };
+    // Posted to the application, which outlives the window: the pointer is read there only.
+    hooks.run_on_ui_thread = [window = QPointer<Form1>(this)](std::function<void()> task) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, task = std::move(task)] {
+                if (window) task();
+            },
+            Qt::QueuedConnection);
+    };
     player_ = std::make_unique<player::StudyPlayer>(state_, *this, speech_, *this, *clock_,
                                                     std::move(hooks));
 
@@ -118,6 +129,16 @@ void Form1::SetStepInterval(int32_t milliseconds) {
 void Form1::SetRecordingTimer(bool running) {
     timer3_enabled_ = running;
     RefreshStepTimer(timer3_, timer3_enabled_);
+}
+
+void Form1::HoldNextStepUntil(std::chrono::steady_clock::time_point at) {
+    HoldStepTimer(timer1_, std::chrono::duration_cast<std::chrono::milliseconds>(
+                               at - std::chrono::steady_clock::now())
+                               .count());
+}
+
+void Form1::HoldStepTimer(QTimer& timer, int64_t ms) {
+    if (timer.isActive() && ms > timer.remainingTime()) timer.start(static_cast<int>(ms));
 }
 
 void Form1::RefreshStepTimer(QTimer& timer, bool enabled) {

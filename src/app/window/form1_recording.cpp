@@ -35,6 +35,7 @@ void Form1::BuildRecording() {
     hooks.start_clock = [this](int64_t) { clock_->Start(); };
     hooks.stop_clock = [this] { clock_->Stop(); };
     hooks.step_interval = [this] { return player_->step_interval(); };
+    hooks.hold_step_timer = [this](int64_t ms) { HoldStepTimer(timer3_, ms); };
     pass_ = std::make_unique<recording::RecordingPass>(state_, *this, recorder_, paths_.sys_dir,
                                                        std::move(hooks));
     pass_->SetSpeech(&speech_, synthesizer_);
@@ -65,6 +66,10 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Timer3_Timer() {
+    // A step held back for a definition counts the interval again from here.
+    if (step_interval_ms_ > 0 && timer3_.interval() != step_interval_ms_) {
+        timer3_.setInterval(step_interval_ms_);
+    }
     pass_->Timer3_Timer();
 }
 
