@@ -1,8 +1,8 @@
 // Practice: (1) from Enter on an answer to the next dictation word's first audible sample at
 // the monitor of a PulseAudio null sink the benchmark starts itself (the drill, the speech
-// engine, the server and the sink; the arrival through parec is an upper bound, `played_ms`
-// the monitor clock's estimate); (2) a 100-word dictation written as MP3 + LRC + PDF with
-// the real voice.  Skipped where espeak-ng or pulseaudio is missing.
+// engine, the server and the sink; recorded at the recorder's default latency and placed in
+// time by reference beeps); (2) a 100-word dictation written as MP3 + LRC + PDF with the real
+// voice.  Skipped where espeak-ng or pulseaudio is missing.
 
 #include <benchmark/benchmark.h>
 
@@ -77,33 +77,36 @@ void BM_EnterToNextWordHeard(benchmark::State& state) {
         },
         front);
     drill.Start();
-    std::vector<double> latencies, played;
+    std::vector<steady_clock::time_point> entered;
     for (auto _ : state) {
         drill.Answer(drill.current()->word.word);
         // The answer is said again; let it end before Enter.
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        const size_t from = monitor.frames();
-        const steady_clock::time_point enter = steady_clock::now();
+        entered.push_back(steady_clock::now());
         (void)drill.Continue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        const std::vector<size_t> onsets = monitor.OnsetFrames(64, 150, from);
-        if (onsets.empty()) {
-            state.SetIterationTime(1.2);
-            continue;
+        state.SetIterationTime(1.2);
+    }
+    std::string why;
+    if (!monitor.Finish(&why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const auto onsets = monitor.Onsets(64, 150);
+    std::vector<double> latencies;
+    for (const auto& enter : entered) {
+        for (const auto& heard : onsets) {
+            const double ms = std::chrono::duration<double, std::milli>(heard - enter).count();
+            if (ms > -50 && ms < 1000) {
+                latencies.push_back(ms);
+                break;
+            }
         }
-        const std::chrono::duration<double> latency = monitor.ArrivalOf(onsets.front()) - enter;
-        latencies.push_back(latency.count() * 1000.0);
-        played.push_back(
-            std::chrono::duration<double, std::milli>(monitor.TimeOf(onsets.front()) - enter)
-                .count());
-        state.SetIterationTime(std::max(0.0, latency.count()));
     }
     std::sort(latencies.begin(), latencies.end());
-    std::sort(played.begin(), played.end());
     if (!latencies.empty()) {
         state.counters["median_ms"] = latencies[latencies.size() / 2];
         state.counters["max_ms"] = latencies.back();
-        state.counters["played_median_ms"] = played[played.size() / 2];
     }
     state.counters["heard"] = static_cast<double>(latencies.size());
 }
