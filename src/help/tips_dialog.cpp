@@ -53,9 +53,13 @@ Form3::Form3(std::string sys_dir, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     picture1->setPalette(white);
     picture1->setFrameShape(QFrame::Box);
+    // The pictures lie in the frame's inside, so that they cut off their own rim and never
+    // cover the frame's line on any side.
+    auto* inside = new QWidget(picture1);
+    inside->setGeometry(picture1->contentsRect());
     // Each picture sits a little up and left so that its rim is cut off by the frame.
     for (int i = 0; i < kTipCount; ++i) {
-        tips_[i] = new QLabel(picture1);
+        tips_[i] = new QLabel(inside);
         tips_[i]->setPixmap(TipPicture(i));
         tips_[i]->setGeometry(Px(-120), Px(-180), kTipSize.width(), kTipSize.height());
         tips_[i]->hide();
@@ -70,11 +74,28 @@ Form3::Form3(std::string sys_dir, QWidget* parent)
 
     connect(command1_, &QPushButton::clicked, this, &Form3::NextTip);
     connect(command2_, &QPushButton::clicked, this, &Form3::PreviousTip);
-    // Every click writes the marker, whatever state the box is left in.
-    connect(check1_, &QCheckBox::clicked, this, [this] { (void)WriteTipsMarker(sys_dir_); });
 
     ShowTip(0);
     CentreOnScreen();
+}
+
+Form3::~Form3() {
+    // Closed with the program (or its owner) rather than by itself: the box still decides.
+    if (isVisible()) SaveChoice();
+}
+
+void Form3::done(int result) {
+    SaveChoice();
+    QDialog::done(result);
+}
+
+void Form3::SaveChoice() {
+    // The box as it is left decides, however often it was clicked before.
+    if (check1_->isChecked()) {
+        (void)WriteTipsMarker(sys_dir_);
+    } else {
+        DeleteTipsMarker(sys_dir_);
+    }
 }
 
 bool Form3::IsTipShown(int index) const {

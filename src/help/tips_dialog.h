@@ -11,7 +11,8 @@ class QPushButton;
 namespace lintora::help {
 
 // The operation tips dialog Form3: six picture tips paged with "下一条" / "上一条", and the box
-// "下次不显示" that writes the marker keeping the dialog closed at the next start.
+// "下次不显示": ticked when the dialog closes, the marker is written that keeps the dialog closed
+// at the next start; unticked, the marker is removed.
 class Form3 : public QDialog {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ class Form3 : public QDialog {
     static constexpr int kTipCount = 6;
 
     explicit Form3(std::string sys_dir, QWidget* parent = nullptr);
+    ~Form3() override;
 
     int mTipIndex() const { return tip_index_; }
     // True when tip `index` is the one on show (the others are hidden).
@@ -31,7 +33,12 @@ class Form3 : public QDialog {
     // Centres the dialog on the screen it will be shown on.
     void CentreOnScreen();
 
+  protected:
+    // Every way of closing (close box, Escape, the program's exit) ends here.
+    void done(int result) override;
+
   private:
+    void SaveChoice();
     void ShowTip(int index);
     void NextTip();
     void PreviousTip();

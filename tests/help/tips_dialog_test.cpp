@@ -1,6 +1,9 @@
 #include "help/tips_dialog.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <memory>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,17 +50,50 @@ TEST_F(TipsDialogTest, ButtonsCycleThroughTheSixTips) {
     }
 }
 
-TEST_F(TipsDialogTest, EveryClickOnTheBoxWritesTheMarker) {
-    Form3 form(SysDir());
-    ASSERT_FALSE(TipsMarkerExists(SysDir()));
-    form.Check1()->click();
-    EXPECT_TRUE(TipsMarkerExists(SysDir()));
-    form.Check1()->click();  // unticking leaves it in place
-    EXPECT_FALSE(form.Check1()->isChecked());
-    EXPECT_TRUE(TipsMarkerExists(SysDir()));
-    DeleteTipsMarker(SysDir());
-    EXPECT_FALSE(TipsMarkerExists(SysDir()));
+// Only the box as it is when the dialog closes counts, however the dialog closes and however
+// often the box was clicked before.
+TEST_F(TipsDialogTest, TheBoxAsLeftAtClosingDecides) {
+    enum class Closing { kCloseBox, kEscape, kProgramExit };
+    struct Case {
+        int clicks;  // on "下次不显示"
+        bool marker_before;
+        Closing closing;
+        bool marker_after;
+    };
+    const Case cases[] = {
+        {1, false, Closing::kCloseBox, true},   {2, false, Closing::kCloseBox, false},
+        {2, true, Closing::kCloseBox, false},   {0, true, Closing::kEscape, false},
+        {3, false, Closing::kEscape, true},     {1, false, Closing::kProgramExit, true},
+        {2, true, Closing::kProgramExit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.clicks << " clicks, closing " << int(c.closing));
+        DeleteTipsMarker(SysDir());
+        if (c.marker_before) {
+            ASSERT_TRUE(WriteTipsMarker(SysDir()).ok());
+        }
+        auto form = std::make_unique<Form3>(SysDir());
+        form->show();
+        for (int i = 0; i < c.clicks; ++i) form->Check1()->click();
+        EXPECT_EQ(TipsMarkerExists(SysDir()), c.marker_before) << "a click alone writes nothing";
+        switch (c.closing) {
+            case Closing::kCloseBox:
+                form->close();
+                break;
+            case Closing::kEscape: {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(form.get(), &escape);
+                EXPECT_FALSE(form->isVisible());
+                break;
+            }
+            case Closing::kProgramExit:
+                form.reset();  // destroyed while shown, as its owner goes
+                break;
+        }
+        EXPECT_EQ(TipsMarkerExists(SysDir()), c.marker_after);
+    }
     DeleteTipsMarker(SysDir());  // a missing marker is no error
+    EXPECT_FALSE(TipsMarkerExists(SysDir()));
 }
 
 TEST_F(TipsDialogTest, MarkerIsOneDatedLine) {
@@ -82,6 +118,25 @@ TEST_F(TipsDialogTest, PicturesAreDrawn) {
         EXPECT_EQ(image.size(), QSize(350, 211));
         EXPECT_EQ(label->pos(), QPoint(-8, -12));  // the rim lies outside the frame
         EXPECT_NE(image.pixel(20, 20), image.pixel(100, 120));
+    }
+}
+
+// The frame's line shows on all four sides: the pictures never paint over it.
+TEST_F(TipsDialogTest, TheFrameShowsAllFourEdges) {
+    Form3 form(SysDir());
+    form.show();
+    auto* frame = form.findChild<QFrame*>();
+    ASSERT_NE(frame, nullptr);
+    for (int tip = 0; tip < Form3::kTipCount; ++tip) {
+        SCOPED_TRACE(tip);
+        const QImage shot = frame->grab().toImage();
+        const QColor line = frame->palette().color(QPalette::WindowText);
+        const int w = shot.width(), h = shot.height();
+        const QPoint middles[] = {{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}};
+        for (const QPoint& p : middles) {
+            EXPECT_EQ(shot.pixelColor(p).rgb(), line.rgb()) << p.x() << "," << p.y();
+        }
+        form.Command1()->click();
     }
 }
 
