@@ -3,13 +3,17 @@
 //   StartupToWindowShown   process start until the main window is shown (the program's own
 //                          clock), with the process's peak memory as a counter;
 //   OpenTenThousandWordBank a click on the node of a 10,000-word bank until its first word is
-//                          shown (the program's own clock).
+//                          shown (the program's own clock);
+//   ExitWhilePlaying       the exit command given while a bank plays until the process has
+//                          ended (the system's monotonic clock, read by the program at the
+//                          request and here when the process is reaped).
 // Each iteration runs the built program once; the bank is made with the bank writer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +36,7 @@ struct RunResult {
     bool ok = false;
     std::string output;
     double peak_mb = 0;
+    double ended_ms = 0;  // the monotonic clock when the process had ended
 };
 
 fs::path ProgramPath() {
@@ -105,6 +110,9 @@ RunResult RunProgram(const std::vector<std::string>& options) {
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    result.ended_ms = now.tv_sec * 1e3 + now.tv_nsec / 1e6;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.peak_mb = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
     return result;
@@ -117,7 +125,7 @@ double Figure(const std::string& output, const std::string& key) {
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& options,
-             const std::string& key) {
+             const std::string& key, bool until_ended = false) {
     if (!fs::exists(ProgramPath())) {
         state.SkipWithError("lintora is not built");
         return;
@@ -125,7 +133,8 @@ void Measure(benchmark::State& state, const std::vector<std::string>& options,
     double peak_mb = 0;
     for (auto _ : state) {
         const RunResult run = RunProgram(options);
-        const double ms = Figure(run.output, key);
+        double ms = Figure(run.output, key);
+        if (until_ended && ms >= 0) ms = run.ended_ms - ms;
         if (!run.ok || ms < 0) {
             state.SkipWithError(("lintora failed: " + run.output).c_str());
             return;
@@ -145,6 +154,14 @@ void OpenTenThousandWordBank(benchmark::State& state) {
     Measure(state, {"--bench-open", "bench/words10000"}, "open_ms");
 }
 BENCHMARK(OpenTenThousandWordBank)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Run with a sound server (PULSE_SERVER or the session's) to measure what a learner waits for;
+// without one the speech has nothing to let go of.
+void ExitWhilePlaying(benchmark::State& state) {
+    Measure(state, {"--play", "bench/words10000", "--quit-after", "2"}, "exit_requested_at_ms",
+            true);
+}
+BENCHMARK(ExitWhilePlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

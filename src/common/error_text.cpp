@@ -27,9 +27,27 @@ std::string ChineseSystemErrorText(int error) {
     }
 }
 
+std::string ChineseStatusText(const Status& status) {
+    switch (status.code()) {
+        case Status::Code::kOk:
+            return std::string();
+        case Status::Code::kNotFound:
+            return "找不到需要的文件或内容";
+        case Status::Code::kCorruption:
+            return "文件已损坏";
+        case Status::Code::kNotSupported:
+            return "不支持这种文件或格式";
+        case Status::Code::kInvalidArgument:
+            return "内容不符合要求";
+        case Status::Code::kIOError:
+            return "读写文件时出错";
+    }
+    return "出错了";
+}
+
 std::string ErrorTextForLearner(const Status& status) {
-    const std::string text = ChineseSystemErrorText(status.system_error());
-    if (text.empty()) return status.message();
+    std::string text = ChineseSystemErrorText(status.system_error());
+    if (text.empty()) text = ChineseStatusText(status);
     if (status.message().empty()) return text;
     return text + "（" + status.message() + "）";
 }

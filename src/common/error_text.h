@@ -11,9 +11,12 @@ namespace lintora {
 // text of its own.
 std::string ChineseSystemErrorText(int error);
 
-// A failure as the window reports it: the Chinese text of its system error with the system's
-// own message in brackets ("磁盘空间不足（/home/li/a.mp3: No space left on device）"), or the
-// message alone when the error has no Chinese text.
+// What a kind of failure means, in Chinese ("文件已损坏" for a corrupt file); empty for Ok.
+std::string ChineseStatusText(const Status& status);
+
+// A failure as the window reports it: in Chinese, the technical message in brackets after it.
+// The Chinese text is that of its system error when it has one ("磁盘空间不足（/home/li/a.mp3:
+// No space left on device）"), else that of its kind ("文件已损坏（page 0 is truncated）").
 std::string ErrorTextForLearner(const Status& status);
 
 }  // namespace lintora

@@ -1,14 +1,31 @@
 #include "help/help_page.h"
 
-#include <QDesktopServices>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
-#include <QUrl>
 
 #include "help/help_resources.h"
 
 namespace lintora::help {
+namespace {
+
+// The help page in a window of its own that Escape closes.
+class HelpWindow : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 std::string HelpPageBytes() {
     InitHelpResources();
@@ -17,38 +34,15 @@ std::string HelpPageBytes() {
     return page.readAll().toStdString();
 }
 
-Status WriteHelpPage(const std::string& temp_dir, std::string* path) {
-    *path = temp_dir + kHelpPageName;
-    const std::string bytes = HelpPageBytes();
-    if (bytes.empty()) return Status::NotFound("help document missing from the program");
-    QFile file(QString::fromStdString(*path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return Status::IOError(
-            *path + ": cannot write the help document: " + file.errorString().toStdString());
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        return Status::IOError(*path + ": help document write failed");
-    }
-    return Status::Ok();
-}
-
-void ShowHelpPage(const std::string& temp_dir) {
-    std::string path;
-    // A write failure has no visible effect: an old copy, if any, is still opened.
-    (void)WriteHelpPage(temp_dir, &path);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
-        ShowHelpWindow();
-    }
-}
-
-QWidget* ShowHelpWindow() {
+QWidget* ShowHelpWindow(QWidget* owner) {
     static QPointer<QTextBrowser> window;
+    if (window && window->parentWidget() != owner) window->close();
     if (!window) {
-        window = new QTextBrowser;
+        window = new HelpWindow(owner);
+        window->setWindowFlag(Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowTitle(QStringLiteral("帮助"));
-        window->setOpenExternalLinks(true);
+        window->setWindowTitle(kHelpWindowTitle);
+        window->setOpenLinks(false);  // the page has no links; none may leave the program
         window->setHtml(QString::fromStdString(HelpPageBytes()));
         window->resize(640, 480);
     }

@@ -2,25 +2,20 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QString>
 
 namespace lintora::help {
-namespace {
 
-QUrl SitePage(const char* path) {
-    return QUrl(QString(kSiteAddress) + path);
+QString ConfiguredSite() {
+    QString site = QStringLiteral(LINTORA_SITE_ADDRESS).trimmed();
+    if (!site.isEmpty() && !site.endsWith('/')) site += '/';
+    return site;
 }
 
-}  // namespace
-
-QUrl DownloadPageUrl() {
-    return SitePage("lintora/lintora.htm");
+QUrl DownloadPageUrl(const QString& site) {
+    return QUrl(site + "lintora/lintora.htm");
 }
-QUrl HomePageUrl() {
-    return SitePage("");
-}
-QUrl OnlineHelpPageUrl() {
-    return SitePage("lintora.htm");
+QUrl HomePageUrl(const QString& site) {
+    return QUrl(site);
 }
 
 QWidget* OpenWebPage(const QUrl& url) {
@@ -33,16 +28,6 @@ QWidget* OpenWebPage(const QUrl& url) {
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->show();
     return box;
-}
-
-void OpenDownloadPage() {
-    OpenWebPage(DownloadPageUrl());
-}
-void OpenHomePage() {
-    OpenWebPage(HomePageUrl());
-}
-void OpenOnlineHelpPage() {
-    OpenWebPage(OnlineHelpPageUrl());
 }
 
 }  // namespace lintora::help

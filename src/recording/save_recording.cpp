@@ -188,6 +188,7 @@ void RecordingSaver::Finish(uint64_t job_id) {
         (void)RemoveFileIfPresent(sound::ScratchWavPath(sys_dir_));
     }
     prompt_.SetBusy(false);
+    prompt_.Saved(job->name + ".mp3");
 }
 
 }  // namespace lintora::recording

@@ -38,6 +38,8 @@ class SavePrompt {
     virtual bool AskYesNo(const std::string& question) = 0;
     // The busy pointer over the main window, shown while an MP3 is being made.
     virtual void SetBusy(bool busy) = 0;
+    // The MP3 and its lyrics are in place at `mp3_path` and beside it.
+    virtual void Saved(const std::string& mp3_path) { (void)mp3_path; }
 };
 
 // Texts of the save messages (title "提示").

@@ -1,5 +1,7 @@
 // Banks that cannot be opened, files that are no banks, and names that are not UTF-8.
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
@@ -9,7 +11,32 @@
 namespace lintora::app::testing {
 namespace {
 
-class BankFaultsTest : public WiredWindowTest {};
+class BankFaultsTest : public WiredWindowTest {
+  protected:
+    // Every action that works on the open bank.
+    static void ExpectBankActionsEnabled(Form1& form, bool enabled) {
+        for (int button : {1, 4, 5}) EXPECT_EQ(form.ToolButton(button)->isEnabled(), enabled);
+        for (QAction* item : {form.MenuCards(), form.MenuWordList(), form.MenuQuickMp3(),
+                              form.MenuKvtml(), form.MenuReview(), form.MenuReviewMp3()}) {
+            EXPECT_EQ(item->isEnabled(), enabled) << item->text().toStdString();
+        }
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form.Text1(), form.Text2(), form.Check1(), form.Command(2)}) {
+            EXPECT_EQ(control->isEnabled(), enabled) << control->metaObject()->className();
+        }
+    }
+    static bool IsChineseFirst(const QString& text) {
+        return !text.isEmpty() && text[0].script() == QChar::Script_Han;
+    }
+};
+
+TEST_F(BankFaultsTest, NothingThatNeedsABankIsOfferedBeforeOneIsOpen) {
+    AddStoredBank("daily", "fruit", StoredWords(5));
+    auto form = MakeWiredWindow();
+    ExpectBankActionsEnabled(*form, false);
+    OpenBank(*form, "daily", "fruit");
+    ExpectBankActionsEnabled(*form, true);
+}
 
 // After a bank that fails to open, nothing of the bank before it is left to play: the counts
 // are 0, the range reads "1 至 0", the player commands do nothing, and a notice says why.  A
@@ -46,6 +73,10 @@ TEST_F(BankFaultsTest, AFileThatIsNoBankLeavesAnEmptySelectionAndIsNeverWritten)
         EXPECT_EQ(form->Label(5)->text(), "");
         ASSERT_EQ(messages_.size(), 1);
         EXPECT_TRUE(messages_[0].startsWith("无法打开词库：")) << messages_[0].toStdString();
+        // In Chinese; the technical detail, if any, follows in brackets.
+        const QString why = messages_[0].mid(QString("无法打开词库：").size());
+        EXPECT_TRUE(IsChineseFirst(why)) << why.toStdString();
+        ExpectBankActionsEnabled(*form, false);
         for (int button : {1, 4, 5}) form->ToolButton(button)->trigger();
         EXPECT_FALSE(form->Timer(1).isActive());
         EXPECT_FALSE(form->Timer(2).isActive());

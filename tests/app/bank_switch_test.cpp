@@ -125,7 +125,9 @@ TEST_F(BankSwitchTest, UpperCaseExtensionNodeOpensNothingAndCreatesNoFile) {
     Click(*form, Node(*form, "cet4", "UNIT.WRD"));
     EXPECT_FALSE(QFileInfo::exists(WordDir() + "/cet4/UNIT.WRD.wrd"));
     EXPECT_EQ(form->Label(5)->text(), "");
-    EXPECT_TRUE(form->Text1()->isEnabled());  // the controls are enabled all the same
+    // Nothing that works on a bank is offered for one that did not open.
+    EXPECT_FALSE(form->Text1()->isEnabled());
+    EXPECT_FALSE(form->ToolButton(1)->isEnabled());
 }
 
 TEST_F(BankSwitchTest, EmptyBankShowsOneAndZero) {

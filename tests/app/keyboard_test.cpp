@@ -1,9 +1,15 @@
 // The window from the keyboard and the slider: the tree, the player's keys, seeking.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "window_fixture.h"
 
@@ -12,48 +18,53 @@ namespace {
 
 class KeyboardTest : public WindowTest {
   protected:
-    static void Press(QObject* target, int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
-        QCoreApplication::sendEvent(target, &press);
+    // A key pressed on the keyboard: it goes to the control that has the focus.
+    static void Key(int key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the focus";
+        QTest::keyClick(focus, static_cast<Qt::Key>(key));
     }
+    static void Show(Form1& form) {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    static QString BoxText(QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
+        return qobject_cast<QComboBox*>(box)->currentText();
+    }
+    static void SetBoxText(QWidget* box, const QString& text) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->setText(text);
+        } else {
+            qobject_cast<QComboBox*>(box)->setEditText(text);
+        }
+    }
+    std::string Word(const Form1& form) const { return form.Label(5)->text().toStdString(); }
 };
 
-TEST_F(KeyboardTest, ArrowsOpenAndCloseFoldersAndEnterOrSpaceOpensABank) {
+// From the tree to study without the mouse: the arrows open a folder and move, Enter opens the
+// bank and hands the keys to the display, where Space plays and stops, the arrows step, R says
+// the word again and Escape stops.
+TEST_F(KeyboardTest, FromTheTreeToStudyWithTheKeysAlone) {
     AddBank("cet4", "a.wrd", Words(3));
     AddBank("cet4", "b.wrd", Words(4));
     auto form = MakeWindow();
-    form->show();
+    Show(*form);
     QTreeWidget* tree = form->T1();
     QTreeWidgetItem* folder = Node(*form, "cet4");
     tree->setFocus();
     tree->setCurrentItem(folder);
 
-    Press(tree, Qt::Key_Right);
+    Key(Qt::Key_Right);
     EXPECT_TRUE(folder->isExpanded());
-    Press(tree, Qt::Key_Down);
+    Key(Qt::Key_Down);
     EXPECT_EQ(tree->currentItem(), Node(*form, "cet4", "a"));
     EXPECT_TRUE(form->state().mBankFile.empty()) << "moving opens nothing";
-    Press(tree, Qt::Key_Return);
+    Key(Qt::Key_Return);
     EXPECT_EQ(form->state().mWordCount, 3);
-    Press(tree, Qt::Key_Down);
-    EXPECT_EQ(form->state().mWordCount, 3);
-    Press(tree, Qt::Key_Space);
-    EXPECT_EQ(form->state().mWordCount, 4);
-    EXPECT_EQ(speech_.spoken, (std::vector<std::string>{"word1", "word1"}));
-    tree->setCurrentItem(folder);
-    Press(tree, Qt::Key_Left);
-    EXPECT_FALSE(folder->isExpanded());
-}
-
-// Keys that no control takes are the player's: Space plays and stops, the arrows step while
-// stopped, R says the word again.  Typed into a box, they are text.
-TEST_F(KeyboardTest, SpaceArrowsAndRDriveThePlayer) {
-    AddBank("cet4", "a.wrd", Words(3));
-    auto form = MakeWindow();
-    form->show();
-    Click(*form, Node(*form, "cet4"));
-    Click(*form, Node(*form, "cet4", "a"));
-    speech_.spoken.clear();
+    EXPECT_NE(QApplication::focusWidget(), tree) << "the keys went on to the display";
+    EXPECT_EQ(speech_.spoken, std::vector<std::string>{"word1"});
 
     struct Step {
         int key;
@@ -62,35 +73,94 @@ TEST_F(KeyboardTest, SpaceArrowsAndRDriveThePlayer) {
         bool playing;
     };
     const Step steps[] = {
-        {Qt::Key_Right, "word1", true, false}, {Qt::Key_Right, "word2", false, false},
-        {Qt::Key_Left, "word2", true, false},  {Qt::Key_Left, "word1", false, false},
-        {Qt::Key_R, "word1", false, false},    {Qt::Key_Space, "word1", false, true},
-        {Qt::Key_Right, "word1", false, true}, {Qt::Key_Space, "word1", false, false},
+        {Qt::Key_Space, "word1", false, true},  {Qt::Key_Space, "word1", false, false},
+        {Qt::Key_Right, "word1", true, false},  {Qt::Key_Right, "word2", false, false},
+        {Qt::Key_Left, "word2", true, false},   {Qt::Key_Left, "word1", false, false},
+        {Qt::Key_R, "word1", false, false},     {Qt::Key_Space, "word1", false, true},
+        {Qt::Key_Escape, "word1", false, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
-        Press(form.get(), step.key);
-        EXPECT_EQ(form->Label(5)->text().toStdString(), step.word);
+        Key(step.key);
+        EXPECT_EQ(Word(*form), step.word);
         EXPECT_EQ(!form->Label(7)->text().isEmpty(), step.definition_shown);
         EXPECT_EQ(form->Timer(1).isActive(), step.playing);
     }
-    EXPECT_EQ(speech_.spoken, (std::vector<std::string>{"word2", "word1", "word1", "word1"}));
+    EXPECT_EQ(speech_.spoken,
+              (std::vector<std::string>{"word1", "word1", "word2", "word1", "word1", "word1"}));
 
-    // Typed into the range box, a space is no command.
-    form->Text1()->setFocus();
-    Press(form->Text1(), Qt::Key_Space);
-    EXPECT_FALSE(form->Timer(1).isActive());
+    // Back in the tree (Shift+Tab), Space plays rather than opening the bank again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(form->Timer(1).isActive());
+    Key(Qt::Key_Space);
+    EXPECT_EQ(form->state().mWordCount, 3);
+    // On a folder the arrows close and open it.
+    tree->setCurrentItem(folder);
+    Key(Qt::Key_Left);
+    EXPECT_FALSE(folder->isExpanded());
+}
 
-    // A click on the word says it again; the toolbar tells the keys.
-    speech_.spoken.clear();
-    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->Label(5), &click);
-    EXPECT_EQ(speech_.spoken, std::vector<std::string>{"word1"});
-    EXPECT_TRUE(form->ToolButton(1)->toolTip().contains("空格"));
-    EXPECT_TRUE(form->ToolButton(2)->toolTip().contains("空格"));
-    EXPECT_TRUE(form->ToolButton(4)->toolTip().contains("←"));
-    EXPECT_TRUE(form->ToolButton(5)->toolTip().contains("→"));
+// Tab visits every control, the display included; from each one Space, the arrows and R work
+// the player, except in the boxes that take typed text, where they are text.  Enter clicks the
+// button or box that has the focus.
+TEST_F(KeyboardTest, EveryControlInTheTabChainHandsThePlayerItsKeys) {
+    AddBank("cet4", "a.wrd", Words(30));
+    auto form = MakeWindow();
+    Show(*form);
+    form->T1()->setFocus();
+    form->T1()->setCurrentItem(Node(*form, "cet4"));
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(form->state().mWordCount, 30);
+
+    // Tab walks the whole chain, the display included, and comes round again.
+    QWidget* display = QApplication::focusWidget();
+    std::vector<QWidget*> visited;
+    for (int tab = 0; tab < 12; ++tab) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!visited.empty() && focus == visited.front()) break;
+        visited.push_back(focus);
+        Key(Qt::Key_Tab);
+    }
+    const std::vector<QWidget*> chain = {form->T1(),     display,         form->Text1(),
+                                         form->Text2(),  form->Combo1(),  form->Check1(),
+                                         form->Check2(), form->Command(2)};
+    for (QWidget* control : chain) {
+        EXPECT_NE(std::find(visited.begin(), visited.end(), control), visited.end())
+            << control->metaObject()->className() << " is not in the Tab chain";
+    }
+
+    const std::vector<QWidget*> boxes = {form->Text1(), form->Text2(), form->Combo1()};
+    for (QWidget* control : chain) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus();
+        const bool box = std::find(boxes.begin(), boxes.end(), control) != boxes.end();
+        const QString text = box ? BoxText(control) : QString();
+        speech_.spoken.clear();
+        Key(Qt::Key_Right);  // reveals or steps (or, after a range edit, applies it and speaks)
+        Key(Qt::Key_Right);
+        EXPECT_EQ(!speech_.spoken.empty(), !box) << "Right steps";
+        speech_.spoken.clear();
+        Key(Qt::Key_R);
+        EXPECT_EQ(!speech_.spoken.empty(), !box) << "R says the word";
+        Key(Qt::Key_Space);
+        EXPECT_EQ(form->Timer(1).isActive(), !box) << "Space plays";
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(form->Timer(1).isActive()) << "Escape stops";
+        if (box) {
+            EXPECT_NE(BoxText(control), text) << "typed into the box";
+            SetBoxText(control, text);
+        }
+    }
+
+    // Enter ticks the check box with the focus.
+    form->Check2()->setFocus();
+    const bool marked = form->Check2()->isChecked();
+    Key(Qt::Key_Return);
+    EXPECT_NE(form->Check2()->isChecked(), marked);
 }
 
 // Dragging the slider while stopped shows that word; while playing it only shows where the

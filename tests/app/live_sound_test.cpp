@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/startup/remembered_state.h"
 #include "app/window/sound_sign.h"
 #include "player/study_player.h"
 #include "player/study_timers.h"
@@ -54,9 +55,10 @@ class LiveSoundTest : public WiredWindowTest {
 
     // A window that speaks through the engine, with the help line following the sound.
     std::unique_ptr<Form1> MakeSpeakingWindow() {
+        SoundSign sign(synthesizer_);
         auto form = std::make_unique<Form1>(paths_, synthesizer_, &synthesizer_);
         form->Load();
-        ShowSoundStateOn(*form, synthesizer_);
+        sign.ShowOn(*form);
         return form;
     }
 
@@ -236,6 +238,21 @@ TEST_F(LiveSoundTest, WithoutASoundServerTheWindowSaysSoUntilSoundWorks) {
     Wait(800);
     Finish(monitor);
     EXPECT_EQ(monitor.Onsets(kLevel, kWordGapMs, cherry - milliseconds(100)).size(), 1u);
+}
+
+// A start that reopens the last bank speaks its first word while the window is still loading:
+// the sign made before start-up hears that the word went nowhere.
+TEST_F(LiveSoundTest, AStartThatReopensTheLastBankShowsTheSign) {
+    if (synthesizer_.Synthesize("apple").empty()) GTEST_SKIP() << "no espeak-ng voice data";
+    AddStoredBank("daily", "fruit", StoredWords(3));
+    RememberedState last;
+    last.folder = "daily";
+    last.bank = "fruit";
+    SaveRememberedState(paths_, last);
+    server_.Kill();
+    auto form = MakeSpeakingWindow();
+    EXPECT_EQ(form->Label(5)->text(), "apple") << "the last bank was opened and spoken";
+    EXPECT_TRUE(RunUntil([&] { return form->Label(3)->text() == kNoSoundCaption; }, 3000));
 }
 
 // The chosen voice reads the words aloud, and with 朗读释义 the revealed definition is heard in

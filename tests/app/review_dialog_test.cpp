@@ -245,14 +245,14 @@ TEST_F(ReviewWiringTest, ADamagedStoreIsNamedAndLeftAsItIs) {
     EXPECT_EQ(ReadFile(store), junk);
 }
 
-TEST_F(ReviewWiringTest, WithoutAnOpenBankTheMenusSaySo) {
+TEST_F(ReviewWiringTest, WithoutAnOpenBankTheMenusAreNotOffered) {
     auto form = MakeWiredWindow();
+    EXPECT_FALSE(form->MenuReview()->isEnabled());
+    EXPECT_FALSE(form->MenuReviewMp3()->isEnabled());
     form->MenuReview()->trigger();
     form->MenuReviewMp3()->trigger();
     EXPECT_EQ(form->review_dialog(), nullptr);
-    ASSERT_EQ(messages_.size(), 2);
-    EXPECT_EQ(messages_[0], "无法开始复习：请先在左边选择一个词库");
-    EXPECT_EQ(messages_[1], "无法生成今日复习 MP3：请先在左边选择一个词库");
+    EXPECT_TRUE(messages_.isEmpty());
 }
 
 }  // namespace

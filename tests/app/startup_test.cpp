@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include "app/startup/remembered_state.h"
 #include "help/tips_marker.h"
 #include "window_fixture.h"
 
@@ -85,6 +86,38 @@ TEST_F(StartupTest, ABundledBankThatCannotBeCopiedIsReportedAboveTheShownWindow)
     EXPECT_TRUE(window_shown_at_message);
     // The bank that could be copied is in the tree.
     EXPECT_TRUE(QFileInfo(WordDir() + "/考试词汇/四级.wrd").isFile());
+    form->ExitProgram();
+}
+
+// The remembered bank cannot be opened any more: its message comes once the window is up, so
+// that it lies above the window rather than behind it.
+TEST_F(StartupTest, AStartUpMessageComesAfterTheWindowIsShown) {
+    QDir().mkpath(WordDir() + "/daily");
+    QFile broken(WordDir() + "/daily/fruit.wrd");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no bank at all\n");
+    broken.close();
+    ASSERT_TRUE(MakePrivateFolder(paths_.sys_dir).ok());
+    ASSERT_TRUE(help::WriteTipsMarker(paths_.sys_dir).ok());
+    RememberedState last;
+    last.folder = "daily";
+    last.bank = "fruit";
+    SaveRememberedState(paths_, last);
+    bool window_shown_at_message = false;
+    SetPromptHookForTesting([&](const QString& text) {
+        messages_ << text;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Form1*>(w) && w->isVisible()) window_shown_at_message = true;
+        }
+    });
+
+    auto form = RunStartup(paths_, speech_);
+    for (int i = 0; i < 50 && messages_.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("无法打开词库")) << messages_[0].toStdString();
+    EXPECT_TRUE(window_shown_at_message);
     form->ExitProgram();
 }
 

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "app/startup/speech_settings.h"
+#include "app/window/voice_names.h"
 #include "player/study_player.h"
 #include "recording/instant_render.h"
 #include "wired_window_fixture.h"
@@ -43,20 +44,23 @@ TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
     EXPECT_EQ(menus, (QStringList{"文件(&F)", "语音(&V)", "帮助(&H)"}));
     QMenu* menu = form->VoiceMenu();
     QStringList voices;
+    std::string last_voice;
     for (const speech::VoiceInfo* voice : speech::AvailableVoices()) {
-        voices << QString::fromUtf8(voice->name.data(), static_cast<qsizetype>(voice->name.size()));
+        last_voice = voice->name;
+        voices << QString::fromStdString(VoiceMenuName(*voice));
         EXPECT_NE(Item(menu, voices.back()), nullptr) << voice->name;
     }
     if (voices.size() < 2) GTEST_SKIP() << "fewer than two voices installed";
     // Out of the box: the default voice at the start-up speed, definitions silent.
-    EXPECT_EQ(Checked(menu), (QStringList{"espeak-en-gb", "正常"}));
+    const QString british = "英式英语 · 男声 (eSpeak)";
+    EXPECT_EQ(Checked(menu), (QStringList{british, "正常"}));
     EXPECT_EQ(speech_.voice, "espeak-en-gb");
     EXPECT_EQ(speech_.speed, speech::kStartSpeed);
 
     Item(menu, voices.back())->trigger();
     Item(menu, "快")->trigger();
     Item(menu, "朗读释义")->trigger();
-    EXPECT_EQ(speech_.voice, voices.back().toStdString());
+    EXPECT_EQ(speech_.voice, last_voice);
     EXPECT_EQ(speech_.speed, speech::WordsPerMinute(speech::SpeechRate::kFast));
     EXPECT_EQ(Checked(menu), (QStringList{voices.back(), "快", "朗读释义"}));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(SettingsPath(paths_))));
@@ -66,7 +70,7 @@ TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
     speech_ = RecordingSpeech();
     auto again = MakeWiredWindow();
     EXPECT_EQ(Checked(again->VoiceMenu()), (QStringList{voices.back(), "快", "朗读释义"}));
-    EXPECT_EQ(speech_.voice, voices.back().toStdString());
+    EXPECT_EQ(speech_.voice, last_voice);
     EXPECT_EQ(speech_.speed, speech::WordsPerMinute(speech::SpeechRate::kFast));
 
     // A voice that is not installed (any more) is not taken: the default reads instead.
@@ -75,7 +79,23 @@ TEST_F(VoiceMenuTest, ListsTheInstalledVoicesAndRemembersEveryChoice) {
     SaveSpeechSettings(paths_, stored);
     again.reset();
     auto third = MakeWiredWindow();
-    EXPECT_EQ(Checked(third->VoiceMenu()), (QStringList{"espeak-en-gb", "快", "朗读释义"}));
+    EXPECT_EQ(Checked(third->VoiceMenu()), (QStringList{british, "快", "朗读释义"}));
+}
+
+// The menu names every voice the program knows in words a learner reads: accent and voice in
+// Chinese first, each name its own.
+TEST(VoiceNamesTest, EveryVoiceHasAChineseNameOfItsOwn) {
+    QStringList names;
+    for (const speech::VoiceInfo& voice : speech::AllVoices()) {
+        const QString name = QString::fromStdString(VoiceMenuName(voice));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(name[0].script(), QChar::Script_Han);
+        EXPECT_FALSE(name.contains(QString::fromUtf8(voice.name.data(),
+                                                     static_cast<qsizetype>(voice.name.size()))))
+            << "an identifier is no name";
+        EXPECT_FALSE(names.contains(name));
+        names << name;
+    }
 }
 
 TEST_F(VoiceMenuTest, PlaybackReadsEachRevealedDefinitionWhenAsked) {

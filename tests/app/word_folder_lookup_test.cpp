@@ -62,6 +62,7 @@ TEST_F(WordFolderLookupTest, StartUpFindsTheFolderInOrderAndSaysWhenThereIsNone)
         messages_.clear();
 
         auto form = RunStartup(paths, speech_, nullptr, {.show_tips = false});
+        QCoreApplication::processEvents();  // the window's messages follow its showing
 
         EXPECT_EQ(Folders(*form), c.folders) << c.what;
         EXPECT_EQ(messages_, c.messages) << c.what;

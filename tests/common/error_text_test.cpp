@@ -29,10 +29,28 @@ TEST(ErrorTextTest, CommonSystemErrorsReadInChineseWithTheSystemsTextAfter) {
         EXPECT_EQ(ErrorTextForLearner(status),
                   std::string(c.chinese) + "（/x: " + std::strerror(c.error) + "）");
     }
-    // Without a system error number, or with an uncommon one, the message stands alone.
-    EXPECT_EQ(ErrorTextForLearner(Status::Corruption("a.wrd: page 7 is damaged")),
-              "a.wrd: page 7 is damaged");
-    EXPECT_EQ(ErrorTextForLearner(Status::FromSystemError(EBADF, "bad")), "bad");
+}
+
+// Without a system error number, or with an uncommon one, the kind of failure is said in Chinese
+// and the message follows in brackets: the learner never gets English alone.
+TEST(ErrorTextTest, OtherFailuresReadInChineseByTheirKind) {
+    const struct {
+        Status status;
+        const char* text;
+    } cases[] = {
+        {Status::Corruption("page 0 is truncated (3000 of 4096 bytes)"),
+         "文件已损坏（page 0 is truncated (3000 of 4096 bytes)）"},
+        {Status::InvalidArgument("2 problems, nothing imported"),
+         "内容不符合要求（2 problems, nothing imported）"},
+        {Status::NotSupported("Jet 3 banks"), "不支持这种文件或格式（Jet 3 banks）"},
+        {Status::NotFound("no table"), "找不到需要的文件或内容（no table）"},
+        {Status::IOError("short read"), "读写文件时出错（short read）"},
+        {Status::FromSystemError(EBADF, "bad"), "读写文件时出错（bad）"},
+        {Status::Corruption(""), "文件已损坏"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorTextForLearner(c.status), c.text);
+    }
 }
 
 // The platform layer's writers keep the error number for the message.

@@ -1,6 +1,9 @@
 #include "app/dialogs/prompt.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
 
 namespace lintora::app {
 namespace {
@@ -10,7 +13,19 @@ std::function<void(const QString&)>& PromptHook() {
     return hook;
 }
 
+// Room the window manager takes beside a title: the icon and the title-bar buttons.
+constexpr int kTitleBarExtra = 150;
+
 }  // namespace
+
+void FitTitle(QMessageBox& box) {
+    // A box is as wide as its text; a short text would cut its own title off.
+    const int title = box.fontMetrics().horizontalAdvance(box.windowTitle());
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(title + kTitleBarExtra, 0, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void ShowPrompt(QWidget* owner, const QString& text) {
     if (PromptHook()) {
@@ -18,6 +33,7 @@ void ShowPrompt(QWidget* owner, const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, kPromptTitle, text, QMessageBox::Ok, owner);
+    FitTitle(box);
     box.exec();
 }
 
@@ -29,7 +45,17 @@ void ShowNoticePrompt(QWidget* owner, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, kPromptTitle, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
+    FitTitle(*box);
     box->show();
+}
+
+bool AskPromptQuestion(QWidget* owner, const QString& question) {
+    QMessageBox box(QMessageBox::Question, kPromptTitle, question,
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.button(QMessageBox::Yes)->setText("是");
+    box.button(QMessageBox::No)->setText("否");
+    FitTitle(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SetPromptHookForTesting(std::function<void(const QString&)> hook) {

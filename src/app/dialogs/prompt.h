@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace lintora::app {
@@ -16,6 +17,12 @@ void ShowPrompt(QWidget* owner, const QString& text);
 
 // The same box shown without waiting: the caller goes on, the box closes on its OK.
 void ShowNoticePrompt(QWidget* owner, const QString& text);
+
+// A yes/no question titled "提示", answered "是" or "否"; true for "是".
+bool AskPromptQuestion(QWidget* owner, const QString& question);
+
+// Makes `box` at least wide enough to show its whole title in the title bar.
+void FitTitle(QMessageBox& box);
 
 // Tests replace the boxes (which would wait for a click) by a recorder of their texts; an
 // empty hook restores the boxes.

@@ -55,7 +55,14 @@ void BankSession::OpenWholeBank(const std::string& path) {
     // it: nothing to play, a range of "1 至 0".  The learner is told why, without having to
     // dismiss a box before going on.
     state_.mWordCount = opened.ok() ? state_.gWordSet.RecordCount() : 0;
-    if (!opened.ok()) view_.ShowNotice(kCannotOpenBank + ErrorTextForLearner(opened));
+    if (opened.ok()) return;
+    // Nothing that works on a bank is offered for one that is not open.
+    for (Control control : {Control::Check1, Control::Tool1, Control::Tool4, Control::Tool5,
+                            Control::Command2, Control::Text1, Control::Text2,
+                            Control::MenuCards, Control::MenuWordList, Control::MenuQuickMp3}) {
+        view_.SetEnabled(control, false);
+    }
+    view_.ShowNotice(kCannotOpenBank + ErrorTextForLearner(opened));
 }
 
 void BankSession::OpenBank(const BankRef& bank) {
@@ -142,7 +149,7 @@ void BankSession::MarkNewWord() {
     restoring_mark_ = true;
     view_.SetChecked(Control::Check2, marked);
     restoring_mark_ = false;
-    view_.ShowMessage(std::string(kMarkNotStoredText) + s.message());
+    view_.ShowMessage(std::string(kMarkNotStoredText) + ErrorTextForLearner(s));
 }
 
 Status BankSession::MarkAfterReload(const std::string& flag) {

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <optional>
+#include <ctime>
 
 #include "app/rules/app_paths.h"
 #include "app/startup/command_options.h"
@@ -85,9 +86,11 @@ int main(int argc, char** argv) {
         lintora::app::DefaultAppPaths(options->program_dir.toStdString());
     // Without speech data or a sound device the engine stays silent and all else works.
     lintora::speech::DesktopSpeechEngine speech;
+    // Listening before start-up speaks: reopening the last bank says its first word.
+    lintora::app::SoundSign sound_sign(speech);
     auto form1 = lintora::app::RunStartup(paths, speech, &speech,
                                           {.show_tips = !checking && options->play.isEmpty()});
-    lintora::app::ShowSoundStateOn(*form1, speech);
+    sound_sign.ShowOn(*form1);
     if (checking) return RunCheck(*options, *form1, since_start);
     if (!options->play.isEmpty()) {
         if (!lintora::app::ClickBankNode(*form1, options->play)) {
@@ -97,8 +100,15 @@ int main(int argc, char** argv) {
         form1->Toolbar1_ButtonClick(lintora::player::kButtonPlay);
     }
     if (options->quit_after_s > 0) {
-        QTimer::singleShot(options->quit_after_s * 1000, form1.get(),
-                           [&form1] { form1->ExitProgram(); });
+        QTimer::singleShot(options->quit_after_s * 1000, form1.get(), [&form1] {
+            // For measuring the exit: the moment of the request on the system's monotonic
+            // clock, which the measuring process reads again when this one has ended.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("exit_requested_at_ms %.3f\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6);
+            std::fflush(stdout);
+            form1->ExitProgram();
+        });
     }
     return QApplication::exec();
 }

@@ -35,6 +35,7 @@ std::unique_ptr<Form1> RunStartup(const AppPaths& paths, speech::SpeechEngine& s
     speech.SetSpeed(speech::kStartSpeed);
 
     auto form1 = std::make_unique<Form1>(paths, speech, synthesizer);
+    form1->HoldMessagesUntilShown();
     form1->Load();
     if (options.show_tips && !help::TipsMarkerExists(paths.sys_dir)) form1->OpenTipsDialog();
     form1->show();

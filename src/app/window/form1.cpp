@@ -55,7 +55,7 @@ void Form1::Load() {
     CentreOnScreen();
     ApplyDisplayFonts();
     if (!IsDirectory(paths_.WordDir())) {
-        ShowPrompt(this, "词库丢失，请首选下载词库！");
+        ShowMessage("词库丢失，请首选下载词库！");
         QDir().mkdir(QString::fromStdString(paths_.WordDir()));  // only the word folder itself
         return;
     }
@@ -304,11 +304,35 @@ void Form1::SetSliderMaximum(int32_t value) {
 
 
 void Form1::ShowMessage(const std::string& text) {
+    if (HoldUntilShown([this, text] { ShowMessage(text); })) return;
     ShowPrompt(this, QString::fromStdString(text));
 }
 
 void Form1::ShowNotice(const std::string& text) {
+    if (HoldUntilShown([this, text] { ShowNotice(text); })) return;
     ShowNoticePrompt(this, QString::fromStdString(text));
+}
+
+void Form1::HoldMessagesUntilShown() {
+    holding_messages_ = true;
+}
+
+bool Form1::HoldUntilShown(std::function<void()> show) {
+    if (!holding_messages_) return false;
+    held_messages_.push_back(std::move(show));
+    return true;
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!holding_messages_) return;
+    holding_messages_ = false;
+    // After the window manager has put the window up, so that the boxes come above it.
+    QTimer::singleShot(0, this, [this] {
+        std::vector<std::function<void()>> held;
+        held.swap(held_messages_);
+        for (const auto& show : held) show();
+    });
 }
 
 }  // namespace lintora::app

@@ -29,6 +29,7 @@ class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -87,6 +88,7 @@ class Form1 : public QMainWindow,
     void ShowTips();      // "操作指南"
     void ExitProgram();   // "退出"
     void Label3_Click();  // the help link
+    void ShowHelp();      // the help window: the link, the toolbar's "帮助", F1
     // Whether spoken words reach a sound server; the help line says so while they do not.
     void SetSoundReachable(bool reachable);
 
@@ -168,6 +170,9 @@ class Form1 : public QMainWindow,
     void SetSliderValue(int32_t value) override;
     void ShowMessage(const std::string& text) override;
     void ShowNotice(const std::string& text) override;
+    // Start-up loads the window before showing it: messages of the load then wait until the
+    // window is up, so that they come above it rather than behind it.
+    void HoldMessagesUntilShown();
 
     // StudyTimers: Timer1 (playback step) and Timer2 (clock refresh).
     void SetTimerEnabled(player::StudyTimers::Timer timer, bool enabled) override;
@@ -178,6 +183,7 @@ class Form1 : public QMainWindow,
     std::optional<recording::SaveTarget> AskSavePath(const std::string& folder) override;
     bool AskYesNo(const std::string& question) override;
     void SetBusy(bool busy) override;
+    void Saved(const std::string& mp3_path) override;
 
     wordbank::StudyState& state() { return state_; }
     const AppPaths& paths() const { return paths_; }
@@ -213,8 +219,8 @@ class Form1 : public QMainWindow,
     void SayWordAgain();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -274,6 +280,11 @@ class Form1 : public QMainWindow,
     static void HoldStepTimer(QTimer& timer, int64_t ms);
     // form1_keys.cpp
     void BuildKeys();
+    // A key pressed in `focus`, a control of this window; true when it was the player's.
+    bool HandleKey(QWidget* focus, const QKeyEvent& event);
+    bool StopByKey();
+    // The player's keys work from the display; it takes the focus when a bank opens.
+    void TakeKeysToDisplay();
     void S1_Moved(int value);
     // form1_recording.cpp
     void BuildRecording();
@@ -314,6 +325,9 @@ class Form1 : public QMainWindow,
     // the keys opens nothing, so the tree's current item may be a bank that is not open.
     QTreeWidgetItem* clicked_node_ = nullptr;
     std::optional<BankRef> open_bank_;  // the bank last opened from the tree
+    bool HoldUntilShown(std::function<void()> show);
+    bool holding_messages_ = false;
+    std::vector<std::function<void()>> held_messages_;
     bool cleaned_up_ = false;
     bool take_made_ = false;  // a recording was started in this session
 
@@ -323,6 +337,7 @@ class Form1 : public QMainWindow,
     QTreeWidget* t1_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* picture1_ = nullptr;
+    QFrame* focus_rim_ = nullptr;  // shown while the display has the keys
     ClickLabel* label5_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* label7_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
+#include "app/dialogs/export_notice.h"
 #include "app/window/form1.h"
 #include "cards/dialog/form2.h"
 #include "common/error_text.h"
@@ -12,6 +13,7 @@
 
 namespace lintora::app {
 
+
 namespace {
 constexpr char kTextFilter[] = "txt(*.txt)";
 constexpr char kKvtmlFilter[] = "KVTML(*.kvtml)";
@@ -21,7 +23,14 @@ constexpr char kWordListNotSaved[] = "无法保存单词文本：";
 void Form1::MakeWordCards() {
     cards::Form2* dialog = cards::MakeWordCards(
         this, state_, *this, [this] { ApplyRange(); }, dialog_hooks_.choose_folder);
-    if (dialog) form2_ = dialog;
+    if (!dialog) return;
+    form2_ = dialog;
+    // A pass that wrote every card says where they are; one that did not has said why.
+    dialog->set_pass_done([this](const cards::CardPassResult& pass, const std::string& folder) {
+        if (pass.written == 0 || pass.failed > 0) return;
+        ShowExportDone(this, QString(" %1 张单词卡片").arg(pass.written),
+                       QString::fromStdString(folder), true);
+    });
 }
 
 cards::Form2* Form1::form2() const {
@@ -40,7 +49,12 @@ void Form1::SaveWordList() {
     const Status saved = exporting::SaveWordList(state_, *this, *chosen,
                                                  [] { QCoreApplication::processEvents(); });
     SetBusy(false);
-    if (!saved.ok()) ShowMessage(kWordListNotSaved + ErrorTextForLearner(saved));
+    if (!saved.ok()) {
+        ShowMessage(kWordListNotSaved + ErrorTextForLearner(saved));
+        return;
+    }
+    ShowExportDone(this, "单词文本",
+                   QString::fromStdString(exporting::WordListPath(Caption(wordbank::Control::Text3))));
 }
 
 void Form1::ExportKvtml() {
@@ -56,7 +70,16 @@ void Form1::ExportKvtml() {
     SetBusy(true);
     const Status written = wordbank::ExportBankToList(state_.mBankFile, path);
     SetBusy(false);
-    if (!written.ok()) ShowMessage("导出 KVTML 失败：" + ErrorTextForLearner(written));
+    if (!written.ok()) {
+        ShowMessage("导出 KVTML 失败：" + ErrorTextForLearner(written));
+        return;
+    }
+    ShowExportDone(this, " KVTML 词表", QString::fromStdString(path));
+}
+
+void Form1::Saved(const std::string& mp3_path) {
+    if (cleaned_up_) return;  // finished while the program ends: nobody to tell
+    ShowExportDone(this, " MP3 和歌词", QString::fromStdString(mp3_path));
 }
 
 }  // namespace lintora::app

@@ -1,4 +1,4 @@
-// The tips dialog and the help link.
+// The tips dialog and the help: the link, the toolbar button and F1 open the same window.
 #include "app/window/click_label.h"
 #include "app/window/form1.h"
 #include "app/window/sound_sign.h"
@@ -24,7 +24,11 @@ void Form1::ShowTips() {
 }
 
 void Form1::Label3_Click() {
-    help::ShowHelpPage(paths_.temp_dir);
+    ShowHelp();
+}
+
+void Form1::ShowHelp() {
+    help::ShowHelpWindow(this);
 }
 
 void Form1::SetSoundReachable(bool reachable) {

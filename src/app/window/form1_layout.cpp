@@ -152,6 +152,7 @@ void Form1::BuildRangeRow(QWidget* container) {
 
     check1_ = new QCheckBox("仅显示生词", container);
     Place(check1_, 5940, 4100, 1215, 255);
+    check1_->setEnabled(false);  // a filter of the open bank
     check2_ = new QCheckBox("生词", container);
     Place(check2_, 7200, 4100, 735, 255);
 

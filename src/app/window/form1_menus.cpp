@@ -41,16 +41,10 @@ void Form1::BuildMenus() {
     connect(menu_quick_mp3_, &QAction::triggered, this, &Form1::QuickMp3);
     // The whole bank for KDE's trainers; offered whenever the word list is.
     menu_kvtml_ = file->addAction("导出为 KVTML…");
-    menu_kvtml_->setEnabled(false);
     connect(menu_kvtml_, &QAction::triggered, this, &Form1::ExportKvtml);
     // The whole bank as an Anki deck, offered with the KVTML list.
     menu_anki_ = file->addAction("导出为 Anki 卡组…");
-    menu_anki_->setEnabled(false);
     connect(menu_anki_, &QAction::triggered, this, &Form1::ExportAnkiDeck);
-    connect(menu_word_list_, &QAction::changed, this, [this] {
-        menu_kvtml_->setEnabled(menu_word_list_->isEnabled());
-        menu_anki_->setEnabled(menu_word_list_->isEnabled());
-    });
     // Spaced review of the open bank: the words due today, asked or rendered as a lesson.
     menu_review_ = file->addAction("今日复习");
     menu_review_->setShortcut(QKeySequence("Ctrl+R"));
@@ -64,15 +58,26 @@ void Form1::BuildMenus() {
     connect(menu_practice_, &QAction::triggered, this, &Form1::OpenPractice);
     menu_dictation_ = file->addAction("听写 MP3 与答题纸…");
     connect(menu_dictation_, &QAction::triggered, this, &Form1::DictationFiles);
+    // These need an open bank, as the word list does: offered exactly when it is.
+    for (QAction* follower : {menu_kvtml_, menu_anki_, menu_review_, menu_review_mp3_,
+                              menu_practice_, menu_dictation_}) {
+        follower->setEnabled(false);
+        connect(menu_word_list_, &QAction::enabledChanged, follower, &QAction::setEnabled);
+    }
     file->addSeparator();
     // A word list of the learner's own, made into a bank of the folder "新增词库".
     QAction* import = file->addAction("导入词表…");
     connect(import, &QAction::triggered, this, &Form1::ImportWordList);
     file->addSeparator();
-    QAction* download = file->addAction("词库下载");
-    download->setShortcut(QKeySequence("Ctrl+W"));
-    connect(download, &QAction::triggered, this, [] { help::OpenDownloadPage(); });
-    file->addSeparator();
+    // The web pages exist only where the build names a real site.
+    const QString site = help::ConfiguredSite();
+    if (!site.isEmpty()) {
+        QAction* download = file->addAction("词库下载");
+        download->setShortcut(QKeySequence("Ctrl+W"));
+        connect(download, &QAction::triggered, this,
+                [site] { help::OpenWebPage(help::DownloadPageUrl(site)); });
+        file->addSeparator();
+    }
     QAction* exit = file->addAction("退出");
     exit->setShortcut(QKeySequence("Ctrl+E"));
     connect(exit, &QAction::triggered, this, &Form1::ExitProgram);
@@ -80,9 +85,15 @@ void Form1::BuildMenus() {
     BuildVoiceMenu();
 
     QMenu* help_menu = menuBar()->addMenu("帮助(&H)");
-    QAction* home = help_menu->addAction("访问作者主页");
-    home->setShortcut(QKeySequence("Ctrl+P"));
-    connect(home, &QAction::triggered, this, [] { help::OpenHomePage(); });
+    QAction* help_page = help_menu->addAction("查看帮助");
+    help_page->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help_page, &QAction::triggered, this, &Form1::ShowHelp);
+    if (!site.isEmpty()) {
+        QAction* home = help_menu->addAction("访问作者主页");
+        home->setShortcut(QKeySequence("Ctrl+P"));
+        connect(home, &QAction::triggered, this,
+                [site] { help::OpenWebPage(help::HomePageUrl(site)); });
+    }
     QAction* tips = help_menu->addAction("操作指南");
     tips->setShortcut(QKeySequence("Ctrl+Y"));
     connect(tips, &QAction::triggered, this, &Form1::ShowTips);
@@ -124,9 +135,9 @@ void Form1::BuildToolbar(QWidget* frame) {
         tool_[button.index] =
             toolbar1_->addAction(ArtIcon(button.image, QSize(32, 32)), button.caption);
     }
-    // Nothing plays before a bank is open; stop has nothing to stop.  The clicks go to the
-    // player (form1_player.cpp).
-    tool_[2]->setEnabled(false);
+    // Nothing plays or steps before a bank is open; stop has nothing to stop.  The clicks go to
+    // the player (form1_player.cpp).
+    for (int index : {1, 2, 4, 5}) tool_[index]->setEnabled(false);
 }
 
 }  // namespace lintora::app

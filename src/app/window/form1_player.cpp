@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include "app/window/form1.h"
-#include "help/web_links.h"
 #include "player/speed_box.h"
 #include "player/study_clock.h"
 #include "player/study_player.h"
@@ -37,7 +36,7 @@ void Form1::BuildPlayer() {
     clock_ = std::make_unique<player::StudyClock>(*this, *this);
     player::PlayerHooks hooks;
     hooks.apply_range = [this] { ApplyRange(); };
-    hooks.open_help_page = [] { help::OpenOnlineHelpPage(); };
+    hooks.open_help_page = [this] { ShowHelp(); };
     // Posted to the application, which outlives the window: the pointer is read there only.
     hooks.run_on_ui_thread = [window = QPointer<Form1>(this)](std::function<void()> task) {
         QMetaObject::invokeMethod(

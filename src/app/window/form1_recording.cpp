@@ -2,7 +2,6 @@
 // and the dialogs saving asks through.
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "app/window/form1.h"
@@ -163,8 +162,7 @@ std::optional<recording::SaveTarget> Form1::AskSavePath(const std::string& folde
 
 bool Form1::AskYesNo(const std::string& question) {
     if (dialog_hooks_.yes_no) return dialog_hooks_.yes_no(question);
-    return QMessageBox::question(this, kPromptTitle, QString::fromStdString(question),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return AskPromptQuestion(this, QString::fromStdString(question));
 }
 
 void Form1::SetBusy(bool busy) {

@@ -8,6 +8,7 @@
 #include "app/window/form1.h"
 #include "app/dialogs/review_dialog.h"
 #include "common/calendar_time.h"
+#include "common/error_text.h"
 #include "player/study_player.h"
 #include "recording/recording_pass.h"
 #include "review/review_session.h"
@@ -103,7 +104,7 @@ void Form1::ReviewMp3() {
     review::BankReview bank;
     std::vector<review::DueWord> due;
     if (const Status s = TodaysReviewWords(&bank, &due); !s.ok()) {
-        ShowMessage("无法生成今日复习 MP3：" + s.message());
+        ShowMessage("无法生成今日复习 MP3：" + ErrorTextForLearner(s));
         return;
     }
     if (due.empty()) {

@@ -53,6 +53,8 @@ void Form1::T1_NodeClick(QTreeWidgetItem* node) {
     if (!node->parent()) return;  // a folder node only opens or closes
     open_bank_ = BankRef{NameBytes(node->parent()), NameBytes(node)};
     session_->OpenBank(*open_bank_);
+    // Study goes on from the keys at once; a bank that failed leaves the tree to pick another.
+    if (state_.gWordSet.IsOpen()) TakeKeysToDisplay();
 }
 
 QTreeWidgetItem* Form1::FindBankNode(const std::string& folder, const std::string& bank) const {

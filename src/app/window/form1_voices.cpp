@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "app/window/form1.h"
+#include "app/window/voice_names.h"
 #include "player/study_player.h"
 #include "recording/recording_pass.h"
 
@@ -41,9 +42,9 @@ void Form1::FillVoiceMenu() {
     voice_group_ = new QActionGroup(voice_menu_);
     for (const speech::VoiceInfo* voice : speech::AvailableVoices()) {
         const std::string name(voice->name);
-        auto* action = new QAction(QString::fromStdString(name), voice_menu_);
-        action->setToolTip(QString::fromUtf8(voice->description.data(),
-                                             static_cast<qsizetype>(voice->description.size())));
+        auto* action = new QAction(QString::fromStdString(VoiceMenuName(*voice)), voice_menu_);
+        // The name the command line knows it by, for those who use both.
+        action->setToolTip(QString::fromStdString("命令行中的名称：" + name));
         action->setData(QString::fromStdString(name));
         action->setCheckable(true);
         action->setChecked(name == speech_settings_.voice);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace lintora::speech {
 class DesktopSpeechEngine;
 }
@@ -13,9 +15,20 @@ class Form1;
 inline constexpr char kHelpLinkCaption[] = "如果单词不能自动朗读或录制的MP3没有声音，请点此帮助 >>>";
 inline constexpr char kNoSoundCaption[] = "未找到声音设备，单词不会朗读";
 
-// Keeps `form`'s help line in step with whether `engine`'s words reach a sound server.  The
-// engine reports from its speech thread; the line changes on the window's thread, and not at
-// all once the window is gone.
-void ShowSoundStateOn(Form1& form, speech::DesktopSpeechEngine& engine);
+// Whether the engine's words reach a sound server, followed from the moment it is made: made
+// before start-up, it hears the first word start-up speaks (the remembered bank's), although the
+// window that shows it comes later.  The engine reports from its speech thread; the sign keeps
+// the news on the window's thread, and a window that is gone is no longer told.
+class SoundSign {
+  public:
+    explicit SoundSign(speech::DesktopSpeechEngine& engine);
+
+    // From now on `form`'s help line says what the engine last reported and follows it.
+    void ShowOn(Form1& form);
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
 
 }  // namespace lintora::app

@@ -168,6 +168,7 @@ void Form2::Command1_Click() {
         running_ = false;
         const std::string report = CardPassReport(last_pass_, chosen);
         if (!report.empty() && context_.view) context_.view->ShowMessage(report);
+        if (pass_done_) pass_done_(last_pass_, folder);
     }
     close();
 }

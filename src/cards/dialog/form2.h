@@ -39,6 +39,10 @@ class Form2 : public QDialog {
     Form2(QWidget* parent, Context context);
 
     void set_record_limit(int32_t limit) { context_.record_limit = limit; }
+    // Told after each pass what it did and into which folder (the window confirms it).
+    void set_pass_done(std::function<void(const CardPassResult&, const std::string& folder)> done) {
+        pass_done_ = std::move(done);
+    }
     // The outcome of the last pass that "确  定" started.
     const CardPassResult& last_pass() const { return last_pass_; }
     // True while a pass started by "确  定" runs (the dialog is hidden meanwhile).
@@ -67,6 +71,7 @@ class Form2 : public QDialog {
 
     Context context_;
     CardPassResult last_pass_;
+    std::function<void(const CardPassResult&, const std::string& folder)> pass_done_;
     bool running_ = false;
 };
 

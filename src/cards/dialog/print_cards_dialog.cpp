@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "common/error_text.h"
 #include "common/file_attributes.h"
 
 namespace lintora::cards {
@@ -161,7 +162,7 @@ void PrintCardsDialog::Confirm() {
     last_result_ = WriteCardPdf(context_.state->gWordSet, options, path, &printed);
     QGuiApplication::restoreOverrideCursor();
     if (!last_result_.ok()) {
-        context_.tell(this, "无法保存 PDF：" + last_result_.message());
+        context_.tell(this, "无法保存 PDF：" + ErrorTextForLearner(last_result_));
         return;
     }
     context_.tell(this, "已保存 " + std::to_string(printed) + " 张单词卡片（" +
