@@ -45,8 +45,21 @@ std::string ChineseStatusText(const Status& status) {
     return "出错了";
 }
 
+namespace {
+
+// Whether `text` begins with a CJK character (U+3000 to U+9FFF: punctuation, kana, ideographs),
+// that is, was written for the learner already.
+bool StartsInChinese(const std::string& text) {
+    if (text.empty()) return false;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    return lead >= 0xE3 && lead <= 0xE9;
+}
+
+}  // namespace
+
 std::string ErrorTextForLearner(const Status& status) {
     std::string text = ChineseSystemErrorText(status.system_error());
+    if (text.empty() && StartsInChinese(status.message())) return status.message();
     if (text.empty()) text = ChineseStatusText(status);
     if (status.message().empty()) return text;
     return text + "（" + status.message() + "）";

@@ -16,7 +16,8 @@ std::string ChineseStatusText(const Status& status);
 
 // A failure as the window reports it: in Chinese, the technical message in brackets after it.
 // The Chinese text is that of its system error when it has one ("磁盘空间不足（/home/li/a.mp3:
-// No space left on device）"), else that of its kind ("文件已损坏（page 0 is truncated）").
+// No space left on device）"), else that of its kind ("文件已损坏（page 0 is truncated）").  A
+// message that is Chinese already stands alone.
 std::string ErrorTextForLearner(const Status& status);
 
 }  // namespace lintora

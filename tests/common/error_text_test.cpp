@@ -47,6 +47,7 @@ TEST(ErrorTextTest, OtherFailuresReadInChineseByTheirKind) {
         {Status::IOError("short read"), "读写文件时出错（short read）"},
         {Status::FromSystemError(EBADF, "bad"), "读写文件时出错（bad）"},
         {Status::Corruption(""), "文件已损坏"},
+        {Status::Corruption("复习记录文件已损坏（a.sqlite）"), "复习记录文件已损坏（a.sqlite）"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorTextForLearner(c.status), c.text);
