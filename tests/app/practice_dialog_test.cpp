@@ -195,14 +195,14 @@ TEST_F(PracticeWiringTest, DictationFilesFromTheFileMenu) {
     EXPECT_GT(DecodedSeconds(out_dir_ + "/dictation.mp3"), 5 * 2.0);
 }
 
-TEST_F(PracticeWiringTest, WithoutAnOpenBankTheMenusSaySo) {
+TEST_F(PracticeWiringTest, WithoutAnOpenBankTheMenusAreNotOffered) {
     auto form = MakeWiredWindow();
+    EXPECT_FALSE(form->MenuPractice()->isEnabled());
+    EXPECT_FALSE(form->MenuDictation()->isEnabled());
     form->MenuPractice()->trigger();
     form->MenuDictation()->trigger();
     EXPECT_EQ(form->practice_dialog(), nullptr);
-    ASSERT_EQ(messages_.size(), 2);
-    EXPECT_EQ(messages_[0], "无法开始练习：请先在左边选择一个词库");
-    EXPECT_EQ(messages_[1], "无法生成听写：请先在左边选择一个词库");
+    EXPECT_TRUE(messages_.isEmpty());
 }
 
 }  // namespace
