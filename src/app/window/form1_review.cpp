@@ -71,7 +71,7 @@ bool Form1::StartTodaysWords(const std::string& cannot, review::BankReview* bank
         return false;
     }
     if (const Status s = TodaysReviewWords(bank, due); !s.ok()) {
-        ShowMessage(cannot + s.message());
+        ShowMessage(cannot + ErrorTextForLearner(s));
         return false;
     }
     // The dialogs speak their own words; the study loop would talk over them.
