@@ -41,6 +41,8 @@ std::string ChineseStatusText(const Status& status) {
             return "内容不符合要求";
         case Status::Code::kIOError:
             return "读写文件时出错";
+        case Status::Code::kStale:
+            return "文件已被另一个程序改变";
     }
     return "出错了";
 }
