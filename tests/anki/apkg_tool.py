@@ -3,7 +3,7 @@
 
   apkg_tool.py inspect DECK.apkg [MEDIA_DIR]  prints the package as JSON; with MEDIA_DIR the
                                               media are saved there and checked with mpg123 -t
-  apkg_tool.py build SPEC.json OUT.apkg       a package from a description (see build())
+  apkg_tool.py build DECKS.json OUT.apkg       a package from a description (see build())
   apkg_tool.py convert IN.apkg OUT.apkg FORM  repacks a legacy package as FORM: anki2, anki21
                                               (legacy schema beside an old-form stub) or anki21b
                                               (current schema, zstd-compressed by `zstd`)
@@ -117,8 +117,8 @@ def inspect(package, media_dir=None):
     json.dump(out, sys.stdout, ensure_ascii=False)
 
 
-def legacy_collection(path, spec):
-    """A schema-11 collection: spec has note_types [{id, name, fields}], decks [{id, name}],
+def legacy_collection(path, description):
+    """A schema-11 collection: description has note_types [{id, name, fields}], decks [{id, name}],
     notes [{id, type, fields, tags, decks}] (one card per listed deck)."""
     db = connect(path)
     db.executescript(SCHEMA11)
@@ -128,15 +128,15 @@ def legacy_collection(path, spec):
         "tmpls": [{"name": "Card 1", "ord": 0, "qfmt": "{{%s}}" % t["fields"][0],
                    "afmt": "{{FrontSide}}"}],
         "flds": [{"name": n, "ord": i, "sticky": False, "rtl": False, "font": "Arial",
-                  "size": 20} for i, n in enumerate(t["fields"])]} for t in spec["note_types"]}
+                  "size": 20} for i, n in enumerate(t["fields"])]} for t in description["note_types"]}
     decks = {str(d["id"]): {"id": d["id"], "name": d["name"], "mod": 0, "usn": 0, "dyn": 0,
                             "conf": 1, "collapsed": False, "desc": "", "lrnToday": [0, 0],
                             "revToday": [0, 0], "newToday": [0, 0], "timeToday": [0, 0]}
-             for d in spec["decks"]}
+             for d in description["decks"]}
     db.execute("INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
                (json.dumps(models), json.dumps(decks)))
     card = 1
-    for n in spec["notes"]:
+    for n in description["notes"]:
         db.execute("INSERT INTO notes VALUES (?, ?, ?, 0, 0, ?, ?, ?, 0, 0, '')",
                    (n["id"], "g%d" % n["id"], n["type"], " %s " % n.get("tags", ""),
                     "\x1f".join(n["fields"]), strip_html(n["fields"][0])))
@@ -202,13 +202,13 @@ def write_package(out, collection_path, form, media=b"{}"):
         z.write(empty + ".zst", "media")
 
 
-def build(spec_path, out):
-    with open(spec_path, encoding="utf-8") as f:
-        spec = json.load(f)
+def build(description_path, out):
+    with open(description_path, encoding="utf-8") as f:
+        description = json.load(f)
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "collection")
-        legacy_collection(path, spec)
-        write_package(out, path, spec.get("form", "anki2"))
+        legacy_collection(path, description)
+        write_package(out, path, description.get("form", "anki2"))
 
 
 def convert(package, out, form):

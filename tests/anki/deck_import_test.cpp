@@ -18,8 +18,8 @@ using ::testing::HasSubstr;
 class DeckImportTest : public AnkiTest {
   protected:
     // A package from a description (see apkg_tool.py build).
-    std::string Build(const std::string& name, const std::string& spec) {
-        std::ofstream(Path(name + ".json")) << spec;
+    std::string Build(const std::string& name, const std::string& description) {
+        std::ofstream(Path(name + ".json")) << description;
         const std::string package = Path(name + ".apkg");
         EXPECT_EQ(RunShell(ApkgTool() + " build " + Quote(Path(name + ".json")) + " " + Quote(package)),
                   0);
@@ -70,14 +70,14 @@ TEST_F(DeckImportTest, ForeignDecksGiveWordsByTheirFields) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
-        const std::string spec =
+        const std::string description =
             std::string(R"({"note_types": [{"id": 5, "name": "Basic", "fields": )") + c.fields +
             R"(}], "decks": [{"id": 1, "name": "Default"}], "notes": [)" +
             R"({"id": 20, "type": 5, "decks": [1], "tags": "marked", "fields": )" + c.note_b +
             R"(}, {"id": 10, "type": 5, "decks": [1], "tags": "生词 food", "fields": )" +
             c.note_a + R"(}, {"id": 30, "type": 5, "decks": [1], "fields": )" + c.note_b + "}]}";
         wordbank::WordList got;
-        const Status read = ReadPackageWords(Build("case" + std::to_string(n++), spec), "", &got);
+        const Status read = ReadPackageWords(Build("case" + std::to_string(n++), description), "", &got);
         ASSERT_TRUE(read.ok()) << read.ToString();
         ASSERT_EQ(got.words.size(), 3U);
         const wordbank::Word& a = got.words[0];

@@ -85,14 +85,14 @@ TEST_F(AnkiWindowTest, BankGoesOutWithSoundAndReversedCardsAndComesBack) {
 // A package of several decks asks which one; cancelling imports nothing, a damaged package is
 // refused in Chinese.
 TEST_F(AnkiWindowTest, SeveralDecksAreOfferedToChooseFrom) {
-    const std::string spec = out_dir_ + "/decks.json";
+    const std::string description = out_dir_ + "/decks.json";
     const std::string package = out_dir_ + "/两组.apkg";
-    WriteFile(spec, R"({"note_types": [{"id": 5, "name": "Basic", "fields": ["Front", "Back"]}],
+    WriteFile(description, R"({"note_types": [{"id": 5, "name": "Basic", "fields": ["Front", "Back"]}],
       "decks": [{"id": 2, "name": "四级"}, {"id": 3, "name": "六级"}],
       "notes": [{"id": 10, "type": 5, "decks": [2], "fields": ["apple", "苹果"]},
                 {"id": 12, "type": 5, "decks": [3], "fields": ["bear", "熊"]},
                 {"id": 13, "type": 5, "decks": [3], "fields": ["", "空"]}]})");
-    ASSERT_EQ(std::system(PythonTool("build '" + spec + "' '" + package + "'").c_str()), 0);
+    ASSERT_EQ(std::system(PythonTool("build '" + description + "' '" + package + "'").c_str()), 0);
     AddStoredBank("daily", "fruit", StoredWords(2));
     auto form = MakeWiredWindow();
     Form1::DialogHooks hooks;
