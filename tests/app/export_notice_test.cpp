@@ -33,6 +33,7 @@ TEST_F(ExportNoticeTest, EachExportNamesItsFileAndOpensItsFolder) {
     const Export exports[] = {
         {"word list", [](Form1& form) { form.MenuWordList()->trigger(); }, "saved.txt"},
         {"KVTML", [](Form1& form) { form.MenuKvtml()->trigger(); }, "saved.kvtml"},
+        {"Anki deck", [](Form1& form) { form.MenuAnki()->trigger(); }, "saved.apkg"},
         {"quick MP3",
          [](Form1& form) {
              form.MenuQuickMp3()->trigger();

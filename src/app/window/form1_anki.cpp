@@ -8,6 +8,7 @@
 
 #include "anki/deck_export.h"
 #include "anki/deck_import.h"
+#include "app/dialogs/export_notice.h"
 #include "app/window/form1.h"
 #include "common/error_text.h"
 #include "common/file_attributes.h"
@@ -62,7 +63,11 @@ void Form1::ExportAnkiDeck() {
     const Status written = anki::ExportBankToPackage(state_.mBankFile, path, options);
     SetBusy(false);
     menu_anki_->setEnabled(menu_word_list_->isEnabled());
-    if (!written.ok()) ShowMessage("导出 Anki 卡组失败：" + ErrorTextForLearner(written));
+    if (!written.ok()) {
+        ShowMessage("导出 Anki 卡组失败：" + ErrorTextForLearner(written));
+        return;
+    }
+    ShowExportDone(this, " Anki 卡组", QString::fromStdString(path));
 }
 
 bool Form1::ReadAnkiDeck(const std::string& package_path, wordbank::WordList* list) {
