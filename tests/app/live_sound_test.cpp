@@ -198,11 +198,10 @@ TEST_P(LiveSoundOnEachServerTest, AServerRestartMidPassCostsOnlyTheWordsWhileItI
     EXPECT_EQ(form->Label(3)->text(), kHelpLinkCaption);
 }
 
-// PipeWire's monitor keeps no steady time line while streams come and go, so its timing is
-// measured by the benchmark and the sound output's own tests only.
 INSTANTIATE_TEST_SUITE_P(Servers, LiveSoundOnEachServerTest,
                          ::testing::Values(SoundServerKind::kPulse,
-                                           SoundServerKind::kPulseSuspendOnIdle),
+                                           SoundServerKind::kPulseSuspendOnIdle,
+                                           SoundServerKind::kPipeWire),
                          [](const ::testing::TestParamInfo<SoundServerKind>& info) {
                              switch (info.param) {
                                  case SoundServerKind::kPulse:

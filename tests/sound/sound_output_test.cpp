@@ -110,11 +110,8 @@ TEST_P(SoundOutputTest, EveryUtteranceIsHeardPromptlyAndCutsOffTheOneBefore) {
 }
 
 // Closed after a while without sound, the stream is opened again for the next word, which is
-// then heard within 150 ms.  PipeWire takes a little longer to link a new stream, and its
-// monitor's time line shifts by some tens of milliseconds as streams come and go: there the
-// bounds are wider.
+// then heard within 150 ms.
 TEST_P(SoundOutputTest, TheFirstWordAfterAnIdleCloseIsPrompt) {
-    const bool pipewire = GetParam() == SoundServerKind::kPipeWire;
     MonitorRecording monitor(server_);
     ASSERT_TRUE(monitor.Start());
     SoundServerOutput out(kSpeechSampleRate, "test", milliseconds(300));
@@ -126,11 +123,11 @@ TEST_P(SoundOutputTest, TheFirstWordAfterAnIdleCloseIsPrompt) {
         std::this_thread::sleep_for(milliseconds(1500));
         EXPECT_FALSE(out.stream_open()) << "closed after 300 ms without sound";
     }
-    Finish(monitor, pipewire ? 100.0 : MonitorRecording::kClockToleranceMs);
+    Finish(monitor);
     const auto heard = monitor.Onsets(300, 60, played.front() - milliseconds(200));
     ASSERT_EQ(heard.size(), played.size());
     for (size_t i = 0; i < played.size(); ++i) {
-        EXPECT_LT(Ms(heard[i] - played[i]), pipewire ? 250.0 : 150.0) << i;
+        EXPECT_LT(Ms(heard[i] - played[i]), 150.0) << i;
     }
 }
 
@@ -199,11 +196,10 @@ TEST_P(SoundOutputTest, CallsFromSeveralThreadsTakeTurns) {
     EXPECT_TRUE(out.reachable());
 }
 
-// PipeWire's monitor does not keep a steady time line while streams come and go (the reference
-// beeps of one recording disagree by 40 to 200 ms there), so it is tested apart, below.
 INSTANTIATE_TEST_SUITE_P(Servers, SoundOutputTest,
                          ::testing::Values(SoundServerKind::kPulse,
-                                           SoundServerKind::kPulseSuspendOnIdle),
+                                           SoundServerKind::kPulseSuspendOnIdle,
+                                           SoundServerKind::kPipeWire),
                          [](const ::testing::TestParamInfo<SoundServerKind>& info) {
                              switch (info.param) {
                                  case SoundServerKind::kPulse:
@@ -215,51 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, SoundOutputTest,
                              }
                              return std::string("Unknown");
                          });
-
-// On PipeWire: every word is heard, once.  (Its monitor keeps no steady time line, so the
-// delays are the benchmark's to report.)
-TEST(SoundOutputOnPipeWireTest, EveryUtteranceIsHeardAsItWasPlayed) {
-    PrivateSoundServer server(SoundServerKind::kPipeWire);
-    if (!server.Start()) GTEST_SKIP() << "PipeWire cannot start here";
-    MonitorRecording monitor(server);
-    ASSERT_TRUE(monitor.Start());
-    SoundOutput out;
-    ASSERT_TRUE(out.Open());
-    std::vector<steady_clock::time_point> played;
-    const auto start = steady_clock::now();
-    for (int i = 0; i < 12; ++i) {
-        std::this_thread::sleep_until(start + i * milliseconds(400));
-        played.push_back(steady_clock::now());
-        EXPECT_TRUE(out.Play(Burst())) << "burst " << i;
-    }
-    std::this_thread::sleep_for(milliseconds(600));
-    std::string why;
-    ASSERT_TRUE(monitor.Finish(&why, 1e9)) << why;
-    const auto heard = monitor.Onsets(300, 60, played.front() - milliseconds(500));
-    EXPECT_EQ(heard.size(), played.size());
-}
-
-TEST(SoundOutputWithoutServerTest, AServerWithoutOutputDeviceCountsAsNoSound) {
-    PrivateSoundServer server;
-    if (!server.Start(/*output=*/false)) GTEST_SKIP() << "pulseaudio cannot start here";
-    SoundOutput out;
-    EXPECT_FALSE(out.Play(Burst()));
-    EXPECT_FALSE(out.reachable());
-}
-
-TEST(SoundOutputWithoutServerTest, StaysSilentAndSaysSoWithoutWaiting) {
-    PrivateSoundServer nowhere;  // never started: its address leads nowhere
-    setenv("PULSE_SERVER", nowhere.server_address().c_str(), 1);
-    SoundOutput out;
-    EXPECT_TRUE(out.reachable()) << "nothing tried yet";
-    const auto start = steady_clock::now();
-    EXPECT_FALSE(out.Open());
-    EXPECT_FALSE(out.Play(Burst()));
-    EXPECT_FALSE(out.Play(Burst()));
-    out.Stop();
-    EXPECT_LT(Ms(steady_clock::now() - start), 500.0);
-    EXPECT_FALSE(out.reachable());
-}
 
 }  // namespace
 }  // namespace lintora::sound

@@ -13,6 +13,9 @@
 // stream that ends at once); a beep one second later and two closing ones check that the
 // recording's sample count keeps time.  (The first beep of a stream only starts the stream: on
 // PipeWire the latency reported that early is some 40 ms off.)
+//
+// On PipeWire the test server holds the graph's quantum (see StartPipeWire): its null sink's
+// time line otherwise loses some 37 ms at every stream's start or stop.
 
 #include <fcntl.h>
 #include <pulse/error.h>
@@ -205,7 +208,8 @@ class PrivateSoundServer {
     }
 
     bool StartPipeWire(bool output) {
-        for (const char* program : {"pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon"}) {
+        for (const char* program :
+             {"pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon", "pw-metadata"}) {
             if (!OnPath(program)) return false;
         }
         if (!Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + dir_ + "/bus"})) {
@@ -221,12 +225,31 @@ class PrivateSoundServer {
             !Pactl(std::string("set-default-sink ") + kTestSinkName)) {
             return false;
         }
+        // Whenever a stream's start or stop changes the graph's quantum, the null sink's timer
+        // drops some 37 ms from its time line (a sound card's clock does not), and reference
+        // beeps before and after disagree by that much per stream.  Held at PipeWire's default
+        // quantum (21 ms), the recording keeps time; a word may then wait a little longer than
+        // on a desktop where a stream's short latency lowers the quantum, not less.
+        if (!RunIn({"pw-metadata", "-n", "settings", "0", "clock.force-quantum", "1024"})) {
+            return false;
+        }
         // The session manager links new streams to the default sink once it has seen it.
         for (int i = 0; i < 200; ++i) {
             if (Pactl(std::string("list short sinks | grep -q ") + kTestSinkName)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
         return false;
+    }
+
+    // Runs `command` in the server's environment to its end; true when it succeeds.
+    bool RunIn(std::vector<std::string> command) const {
+        std::vector<std::string> argv = Environment();
+        argv.insert(argv.end(), command.begin(), command.end());
+        pid_t pid = SpawnProcess(argv, -1, log_path());
+        if (pid < 0) return false;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     bool WaitUntilAnswering() {
