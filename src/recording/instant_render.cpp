@@ -137,7 +137,7 @@ std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_
 
 Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
                  speech::SpeechSynthesizer* synthesizer, std::string* mp3,
-                 const RenderOptions& options, std::string* lrc_text) {
+                 const RenderOptions& options, std::string* lrc_text, int64_t* length_ms) {
     LINTORA_RETURN_IF_ERROR(CheckPace(words, interval_ms));
     Mp3Encoder encoder;
     LINTORA_RETURN_IF_ERROR(encoder.Start(sound::kSpeechSampleRate, 1, options.mp3));
@@ -186,15 +186,17 @@ Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
     LINTORA_RETURN_IF_ERROR(TagMp3(
         mp3, RecordingTags(options.bank, words.front().serial, words.back().serial, lyrics)));
     if (lrc_text != nullptr) *lrc_text = std::move(lyrics);
+    if (length_ms != nullptr) *length_ms = times.back();
     return Status::Ok();
 }
 
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      speech::SpeechSynthesizer* synthesizer, const std::string& name,
-                     const RenderOptions& options) {
+                     const RenderOptions& options, int64_t* length_ms) {
     std::string mp3;
     std::string lyrics;
-    LINTORA_RETURN_IF_ERROR(RenderMp3(words, interval_ms, synthesizer, &mp3, options, &lyrics));
+    LINTORA_RETURN_IF_ERROR(
+        RenderMp3(words, interval_ms, synthesizer, &mp3, options, &lyrics, length_ms));
     return WriteRecordingFiles(name, mp3, lyrics, options.lrc_encoding);
 }
 

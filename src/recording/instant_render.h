@@ -56,16 +56,18 @@ std::string RenderLrcText(const std::vector<RecordingWord>& words, int interval_
 // The sound of that pass: each word's speech starting exactly at its stamp (and, when asked,
 // each definition at its own), silence elsewhere, up to the pass's end, encoded as the saved
 // recordings are and tagged with the bank, the serial range and the lyrics (also returned in
-// `lrc_text` when given).  Synthesis and encoding overlap on two threads.  Without a
-// synthesizer (nullptr) the result is silent.
+// `lrc_text` when given; `length_ms`, when given, gets how long it lasts).  Synthesis and
+// encoding overlap on two threads.  Without a synthesizer (nullptr) the result is silent.
 Status RenderMp3(const std::vector<RecordingWord>& words, int interval_ms,
                  speech::SpeechSynthesizer* synthesizer, std::string* mp3,
-                 const RenderOptions& options = {}, std::string* lrc_text = nullptr);
+                 const RenderOptions& options = {}, std::string* lrc_text = nullptr,
+                 int64_t* length_ms = nullptr);
 
 // Renders NAME.mp3 and NAME.lrc without waiting for the pass: `name` is the chosen path
 // without extension.  Both files are replaced when present, together or not at all.
+// `length_ms`, when given, gets how long the recording lasts.
 Status InstantRender(const std::vector<RecordingWord>& words, int interval_ms,
                      speech::SpeechSynthesizer* synthesizer, const std::string& name,
-                     const RenderOptions& options = {});
+                     const RenderOptions& options = {}, int64_t* length_ms = nullptr);
 
 }  // namespace lintora::recording

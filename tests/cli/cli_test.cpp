@@ -140,6 +140,20 @@ TEST_F(CliTest, VoicesListsNameTabDescriptionAndRecordReadsWithEachOne) {
                   Utf8ToGbk("[00:00.00]apple\r\n[00:02.00]n. 苹果\r\n"));
     }
     EXPECT_EQ(sounds.size(), names.size()) << "two voices made the same file";
+
+    // The length it reports is the recording's own: at pace 1.0 the spoken definition, longer
+    // than a step, holds the end back.
+    const CliResult r = Cli("record " + bank + " --to 1 --speed 1 -o " + Quote(Path("slow")) +
+                            " --speak-definitions");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t at = r.out.find("words, ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double reported = std::stod(r.out.substr(at + 7));
+    EXPECT_GT(reported, 2.0) << r.out;
+    const CliResult decoded = Run("mpg123 -q -w " + Quote(Path("slow.wav")) + " " +
+                                  Quote(Path("slow.mp3")) + " && soxi -D " + Quote(Path("slow.wav")));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_NEAR(std::stod(decoded.out), reported, 0.1);
 }
 
 // A list kept in KDE's trainers comes in, goes back out as KVTML that a second reader

@@ -111,10 +111,11 @@ Status Record(const std::vector<std::string>& args) {
 
     render.bank = std::filesystem::path(options.bank).stem().string();
     const InputFile input(options.bank);  // NAME.mp3 may be a link to the bank itself
-    LINTORA_RETURN_IF_ERROR(recording::InstantRender(words, interval_ms, &speech, *name, render));
-    const double seconds = 2.0 * static_cast<double>(words.size()) * interval_ms / 1000.0;
+    int64_t length_ms = 0;
+    LINTORA_RETURN_IF_ERROR(
+        recording::InstantRender(words, interval_ms, &speech, *name, render, &length_ms));
     std::printf("wrote %s.mp3 (%zu words, %.1f s) and %s.lrc\n", name->c_str(), words.size(),
-                seconds, name->c_str());
+                static_cast<double>(length_ms) / 1000.0, name->c_str());
     return Status::Ok();
 }
 
