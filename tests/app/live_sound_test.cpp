@@ -16,6 +16,7 @@
 #include "sound/speech_samples.h"
 #include "speech/voice_catalog.h"
 #include "support/private_sound_server.h"
+#include "support/until_the_recording_keeps_time.h"
 #include "wired_window_fixture.h"
 
 namespace lintora::app::testing {
@@ -24,6 +25,7 @@ namespace {
 using lintora::testing::MonitorRecording;
 using lintora::testing::PrivateSoundServer;
 using lintora::testing::SoundServerKind;
+using lintora::testing::UntilTheRecordingKeepsTime;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
@@ -84,10 +86,7 @@ class LiveSoundTest : public WiredWindowTest {
         RunUntil([] { return false; }, ms);
     }
 
-    static void Finish(MonitorRecording& monitor) {
-        std::string why;
-        ASSERT_TRUE(monitor.Finish(&why)) << why;
-    }
+    static void Finish(MonitorRecording& monitor) { lintora::testing::FinishRecording(monitor); }
 
     // Expects one onset per due word, each on time.
     static void ExpectHeardOnTime(const std::vector<steady_clock::time_point>& heard,
@@ -118,55 +117,60 @@ class LiveSoundOnEachServerTest : public LiveSoundTest,
 TEST_P(LiveSoundOnEachServerTest, EveryWordOfAPassIsHeardWholeOnItsStep) {
     constexpr int kWords = 5;
     AddStoredBank("daily", "fruit", StoredWords(kWords));
-    MonitorRecording monitor(server_);
-    ASSERT_TRUE(monitor.Start());
-    auto form = MakeSpeakingWindow();
-    OpenBank(*form, "daily", "fruit");  // speaks the first word
-    Wait(1500);
+    UntilTheRecordingKeepsTime([&] {
+        MonitorRecording monitor(server_);
+        ASSERT_TRUE(monitor.Start());
+        auto form = MakeSpeakingWindow();
+        OpenBank(*form, "daily", "fruit");  // speaks the first word
+        Wait(1500);
 
-    TypeSpeed(*form, "1.0");
-    const auto due = Play(*form, kWords, 1000);
-    ASSERT_TRUE(RunUntil([&] { return !form->Timer(1).isActive(); }, 20000));
-    Wait(300);
-    Finish(monitor);
-    const auto heard = monitor.Onsets(kLevel, kWordGapMs, due.front() - milliseconds(100));
-    ExpectHeardOnTime(heard, due);
-    // Whole: each word sounds about as long as it was made (its quiet ends fall below the level).
-    const auto words = StoredWords(kWords);
-    for (size_t k = 0; k < heard.size() && k < words.size(); ++k) {
-        const double made = AudibleMs(synthesizer_.Synthesize(words[k].word));
-        EXPECT_GT(monitor.LoudMs(heard[k], heard[k] + milliseconds(1900), kLevel), 0.6 * made)
-            << words[k].word;
-    }
-    EXPECT_EQ(form->Label(3)->text(), kHelpLinkCaption);
+        TypeSpeed(*form, "1.0");
+        const auto due = Play(*form, kWords, 1000);
+        ASSERT_TRUE(RunUntil([&] { return !form->Timer(1).isActive(); }, 20000));
+        Wait(300);
+        Finish(monitor);
+        const auto heard = monitor.Onsets(kLevel, kWordGapMs, due.front() - milliseconds(100));
+        ExpectHeardOnTime(heard, due);
+        // Whole: each word sounds about as long as it was made (its quiet ends fall below the
+        // level).
+        const auto words = StoredWords(kWords);
+        for (size_t k = 0; k < heard.size() && k < words.size(); ++k) {
+            const double made = AudibleMs(synthesizer_.Synthesize(words[k].word));
+            EXPECT_GT(monitor.LoudMs(heard[k], heard[k] + milliseconds(1900), kLevel), 0.6 * made)
+                << words[k].word;
+        }
+        EXPECT_EQ(form->Label(3)->text(), kHelpLinkCaption);
+    });
 }
 
 // R says the word again, Space starts playing (saying the word), Right moves on to the next
 // word: each is heard at once after the key.
 TEST_P(LiveSoundOnEachServerTest, KeysAreHeardAtOnce) {
     AddStoredBank("daily", "fruit", StoredWords(3));
-    MonitorRecording monitor(server_);
-    ASSERT_TRUE(monitor.Start());
-    auto form = MakeSpeakingWindow();
-    form->show();
-    OpenBank(*form, "daily", "fruit");
-    Wait(1500);
-    TypeSpeed(*form, "4.0");
-    form->setFocus();
-    std::vector<steady_clock::time_point> pressed;
-    pressed.push_back(Press(*form, Qt::Key_R));
-    Wait(1500);
-    pressed.push_back(Press(*form, Qt::Key_Space));  // play: says the word on display
-    Wait(1500);
-    Press(*form, Qt::Key_Space);  // stop
-    Press(*form, Qt::Key_Right);  // reveals, silently
-    Wait(300);
-    pressed.push_back(Press(*form, Qt::Key_Right));  // the next word
-    Wait(1500);
-    Finish(monitor);
-    ASSERT_EQ(form->Label(5)->text(), "banana");
-    ExpectHeardOnTime(monitor.Onsets(kLevel, kWordGapMs, pressed.front() - milliseconds(100)),
-                      pressed);
+    UntilTheRecordingKeepsTime([&] {
+        MonitorRecording monitor(server_);
+        ASSERT_TRUE(monitor.Start());
+        auto form = MakeSpeakingWindow();
+        form->show();
+        OpenBank(*form, "daily", "fruit");
+        Wait(1500);
+        TypeSpeed(*form, "4.0");
+        form->setFocus();
+        std::vector<steady_clock::time_point> pressed;
+        pressed.push_back(Press(*form, Qt::Key_R));
+        Wait(1500);
+        pressed.push_back(Press(*form, Qt::Key_Space));  // play: says the word on display
+        Wait(1500);
+        Press(*form, Qt::Key_Space);  // stop
+        Press(*form, Qt::Key_Right);  // reveals, silently
+        Wait(300);
+        pressed.push_back(Press(*form, Qt::Key_Right));  // the next word
+        Wait(1500);
+        Finish(monitor);
+        ASSERT_EQ(form->Label(5)->text(), "banana");
+        ExpectHeardOnTime(monitor.Onsets(kLevel, kWordGapMs, pressed.front() - milliseconds(100)),
+                          pressed);
+    });
 }
 
 // The server dies in the middle of a pass and comes back: the words spoken while it is gone are
@@ -174,28 +178,30 @@ TEST_P(LiveSoundOnEachServerTest, KeysAreHeardAtOnce) {
 TEST_P(LiveSoundOnEachServerTest, AServerRestartMidPassCostsOnlyTheWordsWhileItIsGone) {
     constexpr int kWords = 3;
     AddStoredBank("daily", "fruit", StoredWords(kWords));
-    auto form = MakeSpeakingWindow();
-    OpenBank(*form, "daily", "fruit");
-    TypeSpeed(*form, "4.0");
-    Wait(1500);
-    const auto due = Play(*form, kWords, 4000);
-    Wait(1500);  // word 1 was spoken
-    server_.Kill();
-    ASSERT_TRUE(server_.Start());
-    // The reference beeps of a new recording fit before word 2.
-    MonitorRecording monitor(server_);
-    ASSERT_TRUE(monitor.Start());
-    ASSERT_LT(steady_clock::now() + milliseconds(100), due[1]) << "the restart took too long";
-    ASSERT_TRUE(RunUntil([&] { return !form->Timer(1).isActive(); }, 30000));
-    Wait(300);
-    Finish(monitor);
-    // The first word after the return connects again (as after an idle close, within 150 ms).
-    const auto heard = monitor.Onsets(kLevel, kWordGapMs, due[1] - milliseconds(100));
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_GT(MsBetween(due[1], heard[0]), -20.0);
-    EXPECT_LT(MsBetween(due[1], heard[0]), 150.0);
-    ExpectHeardOnTime({heard[1]}, {due[2]});
-    EXPECT_EQ(form->Label(3)->text(), kHelpLinkCaption);
+    UntilTheRecordingKeepsTime([&] {
+        auto form = MakeSpeakingWindow();
+        OpenBank(*form, "daily", "fruit");
+        TypeSpeed(*form, "4.0");
+        Wait(1500);
+        const auto due = Play(*form, kWords, 4000);
+        Wait(1500);  // word 1 was spoken
+        server_.Kill();
+        ASSERT_TRUE(server_.Start());
+        // The reference beeps of a new recording fit before word 2.
+        MonitorRecording monitor(server_);
+        ASSERT_TRUE(monitor.Start());
+        ASSERT_LT(steady_clock::now() + milliseconds(100), due[1]) << "the restart took too long";
+        ASSERT_TRUE(RunUntil([&] { return !form->Timer(1).isActive(); }, 30000));
+        Wait(300);
+        Finish(monitor);
+        // The first word after the return connects again (as after an idle close, within 150 ms).
+        const auto heard = monitor.Onsets(kLevel, kWordGapMs, due[1] - milliseconds(100));
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_GT(MsBetween(due[1], heard[0]), -20.0);
+        EXPECT_LT(MsBetween(due[1], heard[0]), 150.0);
+        ExpectHeardOnTime({heard[1]}, {due[2]});
+        EXPECT_EQ(form->Label(3)->text(), kHelpLinkCaption);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, LiveSoundOnEachServerTest,
@@ -294,8 +300,8 @@ TEST_F(LiveSoundTest, TheChosenVoiceAndTheDefinitionsAreHeardAndNeverCut) {
     const double heard_word = monitor.LoudMs(word_at, word_at + milliseconds(1400), kLevel);
     EXPECT_GT(heard_word, 0.5 * word_ms);
     EXPECT_LT(heard_word, word_ms + 50);
-    const double heard_definition =
-        monitor.LoudMs(definition_at, definition_at + milliseconds(static_cast<int>(definition_ms) + 400), kLevel);
+    const double heard_definition = monitor.LoudMs(
+        definition_at, definition_at + milliseconds(static_cast<int>(definition_ms) + 400), kLevel);
     EXPECT_GT(heard_definition, 0.5 * definition_ms);
     EXPECT_LT(heard_definition, definition_ms + 50);
 

@@ -14,6 +14,7 @@
 #include "sound/sound_server_output.h"
 #include "sound/speech_samples.h"
 #include "support/private_sound_server.h"
+#include "support/until_the_recording_keeps_time.h"
 
 namespace lintora::sound {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using lintora::testing::MonitorRecording;
 using lintora::testing::PrivateSoundServer;
 using lintora::testing::SoundServerKind;
+using lintora::testing::UntilTheRecordingKeepsTime;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
@@ -31,7 +33,8 @@ constexpr double kOnTimeMs = 80.0;
 std::vector<int16_t> Burst() {
     std::vector<int16_t> samples(kSpeechSampleRate * 28 / 100, 0);
     for (size_t i = kSpeechSampleRate * 3 / 100; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / kSpeechSampleRate));
+        samples[i] =
+            static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / kSpeechSampleRate));
     }
     return samples;
 }
@@ -65,11 +68,7 @@ class SoundOutputTest : public ::testing::TestWithParam<SoundServerKind> {
         return played;
     }
 
-    static void Finish(MonitorRecording& monitor,
-                       double tolerance_ms = MonitorRecording::kClockToleranceMs) {
-        std::string why;
-        ASSERT_TRUE(monitor.Finish(&why, tolerance_ms)) << why;
-    }
+    static void Finish(MonitorRecording& monitor) { lintora::testing::FinishRecording(monitor); }
 
     static void ExpectHeardAtOnce(const std::vector<steady_clock::time_point>& heard,
                                   const std::vector<steady_clock::time_point>& played) {
@@ -88,77 +87,83 @@ class SoundOutputTest : public ::testing::TestWithParam<SoundServerKind> {
 // ahead (each word on a fresh stream), so words came seconds late or were never heard.  A new
 // word also cuts off the one still sounding.
 TEST_P(SoundOutputTest, EveryUtteranceIsHeardPromptlyAndCutsOffTheOneBefore) {
-    MonitorRecording monitor(server_);
-    ASSERT_TRUE(monitor.Start());
-    SoundOutput out;
-    ASSERT_TRUE(out.Open()) << "as the program does at start-up";
-    const auto played = PlayBursts(out, 12, milliseconds(400));
+    UntilTheRecordingKeepsTime([&] {
+        MonitorRecording monitor(server_);
+        ASSERT_TRUE(monitor.Start());
+        SoundOutput out;
+        ASSERT_TRUE(out.Open()) << "as the program does at start-up";
+        const auto played = PlayBursts(out, 12, milliseconds(400));
 
-    // Stopped 100 ms in, a 250 ms burst sounds for about 100 ms.
-    const auto cut = steady_clock::now();
-    out.Play(Burst());
-    std::this_thread::sleep_for(milliseconds(100));
-    out.Stop();
-    std::this_thread::sleep_for(milliseconds(400));
-    EXPECT_TRUE(out.reachable());
-    Finish(monitor);
+        // Stopped 100 ms in, a 250 ms burst sounds for about 100 ms.
+        const auto cut = steady_clock::now();
+        out.Play(Burst());
+        std::this_thread::sleep_for(milliseconds(100));
+        out.Stop();
+        std::this_thread::sleep_for(milliseconds(400));
+        EXPECT_TRUE(out.reachable());
+        Finish(monitor);
 
-    ExpectHeardAtOnce(monitor.Onsets(300, 60, played.front() - milliseconds(200), cut), played);
-    const double cut_ms = monitor.LoudMs(cut, cut + milliseconds(350));
-    EXPECT_GT(cut_ms, 50.0);
-    EXPECT_LT(cut_ms, 170.0);
+        ExpectHeardAtOnce(monitor.Onsets(300, 60, played.front() - milliseconds(200), cut), played);
+        const double cut_ms = monitor.LoudMs(cut, cut + milliseconds(350));
+        EXPECT_GT(cut_ms, 50.0);
+        EXPECT_LT(cut_ms, 170.0);
+    });
 }
 
 // Closed after a while without sound, the stream is opened again for the next word, which is
 // then heard within 150 ms.
 TEST_P(SoundOutputTest, TheFirstWordAfterAnIdleCloseIsPrompt) {
-    MonitorRecording monitor(server_);
-    ASSERT_TRUE(monitor.Start());
-    SoundServerOutput out(kSpeechSampleRate, "test", milliseconds(300));
-    std::vector<steady_clock::time_point> played;
-    for (int i = 0; i < 3; ++i) {
-        played.push_back(steady_clock::now());
-        ASSERT_TRUE(out.Play(Burst()));
-        EXPECT_TRUE(out.stream_open());
-        std::this_thread::sleep_for(milliseconds(1500));
-        EXPECT_FALSE(out.stream_open()) << "closed after 300 ms without sound";
-    }
-    Finish(monitor);
-    const auto heard = monitor.Onsets(300, 60, played.front() - milliseconds(200));
-    ASSERT_EQ(heard.size(), played.size());
-    for (size_t i = 0; i < played.size(); ++i) {
-        EXPECT_LT(Ms(heard[i] - played[i]), 150.0) << i;
-    }
+    UntilTheRecordingKeepsTime([&] {
+        MonitorRecording monitor(server_);
+        ASSERT_TRUE(monitor.Start());
+        SoundServerOutput out(kSpeechSampleRate, "test", milliseconds(300));
+        std::vector<steady_clock::time_point> played;
+        for (int i = 0; i < 3; ++i) {
+            played.push_back(steady_clock::now());
+            ASSERT_TRUE(out.Play(Burst()));
+            EXPECT_TRUE(out.stream_open());
+            std::this_thread::sleep_for(milliseconds(1500));
+            EXPECT_FALSE(out.stream_open()) << "closed after 300 ms without sound";
+        }
+        Finish(monitor);
+        const auto heard = monitor.Onsets(300, 60, played.front() - milliseconds(200));
+        ASSERT_EQ(heard.size(), played.size());
+        for (size_t i = 0; i < played.size(); ++i) {
+            EXPECT_LT(Ms(heard[i] - played[i]), 150.0) << i;
+        }
+    });
 }
 
 // A server that goes away costs the word in flight, nothing more: the next word after it is
 // back is heard, and without it the output says it reached nothing.
 TEST_P(SoundOutputTest, AServerRestartCostsOnlyTheWordsWhileItIsGone) {
-    SoundOutput out;
-    {
+    UntilTheRecordingKeepsTime([&] {
+        SoundOutput out;
+        {
+            MonitorRecording monitor(server_);
+            ASSERT_TRUE(monitor.Start());
+            ASSERT_TRUE(out.Open());
+            const auto played = PlayBursts(out, 3, milliseconds(400));
+            Finish(monitor);
+            ExpectHeardAtOnce(monitor.Onsets(300, 60, played.front() - milliseconds(200)), played);
+        }
+        server_.Kill();
+        std::this_thread::sleep_for(milliseconds(200));  // the connection notices
+        EXPECT_FALSE(out.Play(Burst()));
+        EXPECT_FALSE(out.reachable());
+
+        ASSERT_TRUE(server_.Start());
         MonitorRecording monitor(server_);
         ASSERT_TRUE(monitor.Start());
-        ASSERT_TRUE(out.Open());
-        const auto played = PlayBursts(out, 3, milliseconds(400));
+        const auto played = PlayBursts(out, 4, milliseconds(400));
+        EXPECT_TRUE(out.reachable());
         Finish(monitor);
-        ExpectHeardAtOnce(monitor.Onsets(300, 60, played.front() - milliseconds(200)), played);
-    }
-    server_.Kill();
-    std::this_thread::sleep_for(milliseconds(200));  // the connection notices
-    EXPECT_FALSE(out.Play(Burst()));
-    EXPECT_FALSE(out.reachable());
-
-    ASSERT_TRUE(server_.Start());
-    MonitorRecording monitor(server_);
-    ASSERT_TRUE(monitor.Start());
-    const auto played = PlayBursts(out, 4, milliseconds(400));
-    EXPECT_TRUE(out.reachable());
-    Finish(monitor);
-    // The first word after the return connects again, as the first word after an idle close.
-    const auto heard = monitor.Onsets(300, 60, played.front() - milliseconds(200));
-    ASSERT_EQ(heard.size(), played.size());
-    EXPECT_LT(Ms(heard[0] - played[0]), 150.0);
-    ExpectHeardAtOnce({heard.begin() + 1, heard.end()}, {played.begin() + 1, played.end()});
+        // The first word after the return connects again, as the first word after an idle close.
+        const auto heard = monitor.Onsets(300, 60, played.front() - milliseconds(200));
+        ASSERT_EQ(heard.size(), played.size());
+        EXPECT_LT(Ms(heard[0] - played[0]), 150.0);
+        ExpectHeardAtOnce({heard.begin() + 1, heard.end()}, {played.begin() + 1, played.end()});
+    });
 }
 
 // Play, Stop, Open and Close from several threads at once, also while a call waits for the
