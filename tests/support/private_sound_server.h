@@ -424,8 +424,6 @@ class MonitorRecording {
         return true;
     }
 
-    SoundServerKind server_kind() const { return server_.kind(); }
-
     // The moment frame `frame` was heard.
     SteadyTime TimeOf(size_t frame) const {
         std::lock_guard lock(mutex_);

@@ -1,10 +1,10 @@
 #pragma once
 
-// Recordings on PipeWire that measured nothing are made again.  A PipeWire server without
-// realtime scheduling (a normal user's test run has none) now and then loses some tens of
-// milliseconds of its time line on its own; the reference beeps catch that, and such a
-// recording says nothing about the program.  Elsewhere a recording that does not keep time is a
-// failure, as it always was.
+// Recordings that measured nothing are made again.  A sound server without realtime scheduling
+// (a normal user's test run has none: no rtkit) now and then loses some tens of milliseconds of
+// its time line on its own, PipeWire more often than PulseAudio; the reference beeps catch
+// that, and such a recording says nothing about the program.  Three void recordings in a row
+// are a failure.
 
 #include <gtest/gtest.h>
 
@@ -14,22 +14,31 @@
 
 namespace lintora::testing {
 
-// Thrown by FinishRecording for a PipeWire recording that did not keep time.
+// Thrown by FinishRecording for a recording that did not keep time.
 struct VoidRecording {
     std::string why;
 };
 
+// Whether an UntilTheRecordingKeepsTime is running on this thread.
+inline thread_local int recordings_made_again = 0;
+
+// Finishes the recording; one that did not keep time is made again inside
+// UntilTheRecordingKeepsTime, and is a failure elsewhere.
 inline void FinishRecording(MonitorRecording& monitor,
                             double tolerance_ms = MonitorRecording::kClockToleranceMs) {
     std::string why;
     if (monitor.Finish(&why, tolerance_ms)) return;
-    if (monitor.server_kind() == SoundServerKind::kPipeWire) throw VoidRecording{why};
+    if (recordings_made_again > 0) throw VoidRecording{why};
     FAIL() << why;
 }
 
 // Runs `attempt` again while one of its recordings was void, three times in all at most.
 template <typename Attempt>
 void UntilTheRecordingKeepsTime(Attempt attempt) {
+    struct Running {
+        Running() { ++recordings_made_again; }
+        ~Running() { --recordings_made_again; }
+    } running;
     std::string why;
     for (int i = 0; i < 3; ++i) {
         try {
