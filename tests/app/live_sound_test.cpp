@@ -15,6 +15,7 @@
 #include "player/study_timers.h"
 #include "sound/speech_samples.h"
 #include "speech/voice_catalog.h"
+#include "support/each_sound_server.h"
 #include "support/private_sound_server.h"
 #include "support/until_the_recording_keeps_time.h"
 #include "wired_window_fixture.h"
@@ -204,21 +205,8 @@ TEST_P(LiveSoundOnEachServerTest, AServerRestartMidPassCostsOnlyTheWordsWhileItI
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, LiveSoundOnEachServerTest,
-                         ::testing::Values(SoundServerKind::kPulse,
-                                           SoundServerKind::kPulseSuspendOnIdle,
-                                           SoundServerKind::kPipeWire),
-                         [](const ::testing::TestParamInfo<SoundServerKind>& info) {
-                             switch (info.param) {
-                                 case SoundServerKind::kPulse:
-                                     return std::string("PulseAudio");
-                                 case SoundServerKind::kPulseSuspendOnIdle:
-                                     return std::string("PulseAudioSuspendOnIdle");
-                                 case SoundServerKind::kPipeWire:
-                                     return std::string("PipeWire");
-                             }
-                             return std::string("Unknown");
-                         });
+INSTANTIATE_TEST_SUITE_P(Servers, LiveSoundOnEachServerTest, lintora::testing::EachSoundServer(),
+                         lintora::testing::SoundServerTestName);
 
 // Without a sound server study goes on silently, and the help line says why until sound works.
 TEST_F(LiveSoundTest, WithoutASoundServerTheWindowSaysSoUntilSoundWorks) {

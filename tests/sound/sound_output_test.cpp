@@ -13,6 +13,7 @@
 
 #include "sound/sound_server_output.h"
 #include "sound/speech_samples.h"
+#include "support/each_sound_server.h"
 #include "support/private_sound_server.h"
 #include "support/until_the_recording_keeps_time.h"
 
@@ -201,21 +202,8 @@ TEST_P(SoundOutputTest, CallsFromSeveralThreadsTakeTurns) {
     EXPECT_TRUE(out.reachable());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, SoundOutputTest,
-                         ::testing::Values(SoundServerKind::kPulse,
-                                           SoundServerKind::kPulseSuspendOnIdle,
-                                           SoundServerKind::kPipeWire),
-                         [](const ::testing::TestParamInfo<SoundServerKind>& info) {
-                             switch (info.param) {
-                                 case SoundServerKind::kPulse:
-                                     return std::string("PulseAudio");
-                                 case SoundServerKind::kPulseSuspendOnIdle:
-                                     return std::string("PulseAudioSuspendOnIdle");
-                                 case SoundServerKind::kPipeWire:
-                                     return std::string("PipeWire");
-                             }
-                             return std::string("Unknown");
-                         });
+INSTANTIATE_TEST_SUITE_P(Servers, SoundOutputTest, lintora::testing::EachSoundServer(),
+                         lintora::testing::SoundServerTestName);
 
 }  // namespace
 }  // namespace lintora::sound
